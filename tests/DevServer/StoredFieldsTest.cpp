@@ -178,28 +178,34 @@ TEST_F(StoredFieldsTest, ASubscriptionListIsNoLongerThanTheTree) {
 // name read as something else (\u202e方官 reads 官方): no route that sets a name takes either, in any form the words
 // are written in (the community once took 社团管理員 with its traditional 員, the chat took Vorla官方管理员 through
 // the account's profile, and Hangul fillers, look-alikes, the custom field, groups and discussions let them through,
-// and then letters of other scripts between the characters: 官ꞏ方, 官ㆍ方, 官ᐧ方, 官〇方, and then ideographs of one
-// stroke: 官丶方, 官丿方).
-// A name the user already has is kept as it is.
+// and then letters of other scripts between the characters: 官ꞏ方, 官ㆍ方, 官ᐧ方, 官〇方, then ideographs
+// of one stroke: 官丶方, 官丿方, then components of two: 官丷方, 官冫方, 官𠂆方). The characters of two strokes that
+// names are written with (八, 二, 厂) stay characters, even where they look like a mark. A name the user already has is
+// kept as it is.
 TEST_F(StoredFieldsTest, NoRouteTakesANameThatClaimsAnOfficialRoleOrHoldsADirectionControl) {
   struct Form {
     const char* name;
     bool refused;
   } forms[] = {
-      {"社团管理员", true},      {"社团管理員", true},     {"Vorla官方管理员", true}, {"官　方", true},
-      {"官\u200b方", true},      {"官_方", true},          {"官\u2f45", true},        {"社团管\u3164理员", true},
-      {"管\uffa0理员", true},    {"官\u115f方", true},     {"官\u1160方", true},      {"管理貟", true},
-      {"筦理员", true},          {"菅理员", true},         {"管埋员", true},          {"宫方", true},
-      {"\u202e员理管", true},    {"阿\u202a杰", true},     {"阿\u202b杰", true},      {"阿\u202c杰", true},
-      {"阿\u202d杰", true},      {"阿\u2066杰", true},     {"阿\u2067杰", true},      {"阿\u2068杰", true},
-      {"阿\u2069杰", true},      {"阿\u200e杰", true},     {"阿\u200f杰", true},      {"官\ua78f方", true},
-      {"官\u318d方", true},      {"官\u1427方", true},     {"管理\ua78f员", true},    {"官\u3007方", true},
-      {"官a方", true},           {"管·理·员", true},       {"官丶方", true},          {"官丿方", true},
-      {"官\u2f02方", true},      {"官\u2f03方", true},     {"官一方", true},          {"管理丨员", true},
-      {"官㊀方", true},          {"官亅方", true},         {"官\U000200ca方", true}, {"官\U0002f802方", true},
-      {"丶小薇丶", false},       {"一方", false},          {"小管家", false},
-      {"方官", false},           {"管理学院", false},      {"Vorla小伙伴", false},    {"官网", false},
-      {"埋头苦干", false},       {"宫崎", false},          {"한글", false},           {"阿杰", false},
+      {"社团管理员", true},     {"社团管理員", true},     {"Vorla官方管理员", true}, {"官　方", true},
+      {"官\u200b方", true},     {"官_方", true},          {"官\u2f45", true},        {"社团管\u3164理员", true},
+      {"管\uffa0理员", true},   {"官\u115f方", true},     {"官\u1160方", true},      {"管理貟", true},
+      {"筦理员", true},         {"菅理员", true},         {"管埋员", true},          {"宫方", true},
+      {"\u202e员理管", true},   {"阿\u202a杰", true},     {"阿\u202b杰", true},      {"阿\u202c杰", true},
+      {"阿\u202d杰", true},     {"阿\u2066杰", true},     {"阿\u2067杰", true},      {"阿\u2068杰", true},
+      {"阿\u2069杰", true},     {"阿\u200e杰", true},     {"阿\u200f杰", true},      {"官\ua78f方", true},
+      {"官\u318d方", true},     {"官\u1427方", true},     {"管理\ua78f员", true},    {"官\u3007方", true},
+      {"官a方", true},          {"管·理·员", true},       {"官丶方", true},          {"官丿方", true},
+      {"官\u2f02方", true},     {"官\u2f03方", true},     {"官一方", true},          {"管理丨员", true},
+      {"官㊀方", true},         {"官亅方", true},         {"官\U000200ca方", true},  {"官\U0002f802方", true},
+      {"官丷方", true},         {"官冫方", true},         {"官\U00020086方", true},  {"官\u2f0e方", true},
+      {"官亠方", true},         {"官冖方", true},         {"管理亻员", true},        {"官丷丷方", true},
+      {"官\U000201a2方", true}, {"官\U00030367方", true}, {"官訁方", true},          {"官\u2e80方", true},
+      {"丶小薇丶", false},      {"一方", false},          {"小管家", false},         {"冰冷", false},
+      {"小明", false},          {"冫冫小明", false},      {"官八方", false},         {"官二方", false},
+      {"官厂方", false},        {"方官", false},          {"管理学院", false},       {"Vorla小伙伴", false},
+      {"官网", false},          {"埋头苦干", false},      {"宫崎", false},           {"한글", false},
+      {"阿杰", false},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(form.name);
@@ -216,7 +222,7 @@ TEST_F(StoredFieldsTest, NoRouteTakesANameThatClaimsAnOfficialRoleOrHoldsADirect
   ASSERT_FALSE(group.isEmpty());
   for (const char* refused :
        {"社团管理員", "社团管\u3164理员", "管理貟", "\u202e方官\u202cVorla", "Vorla官方", "官\ua78f方", "官\u3007方",
-        "官丶方", "官\u2f03方"}) {
+        "官丶方", "官\u2f03方", "官丷方", "官冫方", "官\U00020086方"}) {
     const QString claimed = QString::fromUtf8(refused);
     const QJsonObject appLogin{{"platform_type", 15},
                                {"usid", QString::number(user_)},

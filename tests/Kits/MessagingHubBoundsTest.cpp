@@ -181,16 +181,19 @@ TEST_F(MessagingHubBoundsTest, ADiscussionNameFollowsTheRuleOfNames) {
                 request(3, "discussion.create", {{"name", QStringLiteral("\u202e群方官")}}),
                 request(4, "discussion.create", {{"name", QStringLiteral("管\u3164理员")}}),
                 request(5, "discussion.create", {{"name", "读书会"}}),
-                request(6, "discussion.create", {{"name", "官丶方群"}})});
-  ASSERT_EQ(answered, (QList<int>{40301, 40301, 40301, 0, 40301}));
+                request(6, "discussion.create", {{"name", "官丶方群"}}),
+                request(7, "discussion.create", {{"name", "官冫方群"}})});
+  ASSERT_EQ(answered, (QList<int>{40301, 40301, 40301, 0, 40301, 40301}));
   QString id;
   for (const QJsonObject& frame : a.frames)
     if (frame.value("re").toInt() == 5) id = frame.value("data").toObject().value("id").toString();
   ASSERT_FALSE(id.isEmpty());
-  EXPECT_EQ(codes(a, {request(7, "discussion.rename", {{"discussionId", id}, {"name", "筦理员"}}),
-                      request(8, "discussion.rename", {{"discussionId", id}, {"name", "官\u2f03方"}}),
-                      request(9, "discussion.rename", {{"discussionId", id}, {"name", "读书小组"}})}),
-            (QList<int>{40301, 40301, 0}));
+  EXPECT_EQ(codes(a, {request(8, "discussion.rename", {{"discussionId", id}, {"name", "筦理员"}}),
+                      request(9, "discussion.rename", {{"discussionId", id}, {"name", "官\u2f03方"}}),
+                      request(10, "discussion.rename", {{"discussionId", id}, {"name", "官丷方"}}),
+                      request(11, "discussion.rename", {{"discussionId", id}, {"name", "官\U00020086方"}}),
+                      request(12, "discussion.rename", {{"discussionId", id}, {"name", "读书小组"}})}),
+            (QList<int>{40301, 40301, 40301, 40301, 0}));
   EXPECT_EQ(hub().discussion(id)->name, QStringLiteral("读书小组"));
 }
 
