@@ -433,11 +433,16 @@ qint64 DevServer::headBytes(const DevServerRequest& request) {
 
 DevServerReply DevServer::run(const Handler& handler, const DevServerRequest& request) {
   if (!handler) return DevServerReply::error(404);
+  DevServerReply reply;
   try {
-    return handler(request);
+    reply = handler(request);
   } catch (const BoundedInteger::OutOfRange&) {
     return DevServerReply::error(400);
   }
+  // The one place a route's change happens: a HEAD is answered as its GET, without it.
+  if (reply.effect && request.method != u"HEAD") reply.effect();
+  reply.effect = nullptr;
+  return reply;
 }
 
 DevServerReply DevServer::run(const std::function<DevServerReply()>& work) {

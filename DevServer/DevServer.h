@@ -96,7 +96,8 @@ public:
   QString shortBaseUrl() const { return rootUrl() + shortBasePath(); }
 
   // Any thread. `method` is "GET", "POST"... or "*" for any; a GET route answers a HEAD too, with the head of its
-  // answer alone. A later route for the same request wins.
+  // answer alone and without its reply's effect: a GET's handler changes nothing as it answers, and puts what the
+  // GET changes in the effect (DevServerReply::effect). A later route for the same request wins.
   void addRoute(const QString& method, const QString& pathPattern, Handler handler,
                 qint64 bodyLimit = kDefaultBodyBytes);
   // The same, for handlers that answer JSON: return a QJsonObject/QJsonArray, or a DevServerReply for a status.
