@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -78,7 +79,7 @@ public:
   // never going back) it, the password reset's window and the age of held messages are measured on: the steady
   // clock unless a test gives its own. Set before start.
   using Clock = std::function<double()>;
-  void setIdleTimeout(double seconds) { idleSeconds_ = seconds; }
+  void setIdleTimeout(std::chrono::milliseconds time) { idleTime_ = time; }
   // HTTP connections open at once (DevServerConnections::kMaxConnections unless set before start).
   void setConnectionLimit(int connections) { maxConnections_ = connections; }
   void setClock(Clock clock);
@@ -182,7 +183,7 @@ private:
   void installSampleRoutes();
 
   Scripting scripting_ = Scripting::Off;
-  double idleSeconds_ = 30.0;
+  std::chrono::milliseconds idleTime_ = std::chrono::seconds(30);
   int maxConnections_ = 512;
   Clock clock_ = steadySeconds;
   std::shared_ptr<SampleContent> content_;
