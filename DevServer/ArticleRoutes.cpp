@@ -49,12 +49,13 @@ void ArticleRoutes::install(DevServer& server, const std::shared_ptr<AccountStor
                       [owner, routes, comments, accounts](const DevServerRequest& request) {
                         const qint64 pageId = request.integerArgument(1);
                         const qint64 reader = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
-                        // The article screen asks once for each article it opens: a read.
-                        accounts->points()->record(reader, PointsLedger::Task::Read, pageId);
                         QJsonObject info = routes->otherInfo(reader, pageId, owner->rootUrl(), *accounts);
                         info["comNum"] = comments->commentCount(pageId);
                         info["comFirPage"] = comments->commentPage(reader, pageId, 1, owner->rootUrl());
-                        return DevServerReply(info);
+                        // The article screen asks once for each article it opens: a read.
+                        return DevServerReply(info).withEffect([points = accounts->points(), reader, pageId] {
+                          points->record(reader, PointsLedger::Task::Read, pageId);
+                        });
                       });
   server.addJsonRoute("POST", base + "/user/doCollect", [routes, accounts](const DevServerRequest& request) {
     return DevServerReply(routes->doCollect(AccountRoutes::actingBody(request, *accounts, "userId")));

@@ -79,7 +79,15 @@ struct Context {
   }
 };
 
-using Read = std::function<CommunityStore::Result(const Context&, const QString& viewer, const DevServerRequest&)>;
+// What a read answers, and what answering it changes (nothing for most; see DevServerReply::effect).
+struct ReadAnswer {
+  ReadAnswer(CommunityStore::Result answer, std::function<void()> change = {})
+      : result(std::move(answer)), effect(std::move(change)) {}
+  CommunityStore::Result result;
+  std::function<void()> effect;
+};
+
+using Read = std::function<ReadAnswer(const Context&, const QString& viewer, const DevServerRequest&)>;
 using Act = std::function<CommunityStore::Result(const Context&, const QString& actor, const QJsonObject& body)>;
 
 void addRead(DevServer& server, const Context& context, const QString& route, Read read) {
@@ -88,7 +96,10 @@ void addRead(DevServer& server, const Context& context, const QString& route, Re
                         if (const auto forced = context.store->forcedCode(route)) return envelope(*forced);
                         const std::optional<QString> who = viewer(*context.store, request);
                         if (!who) return envelope(kInvalidSession);
-                        return envelope(read(context, *who, request)).withDelay(context.store->answerDelay(route));
+                        ReadAnswer answer = read(context, *who, request);
+                        return envelope(answer.result)
+                            .withDelay(context.store->answerDelay(route))
+                            .withEffect(std::move(answer.effect));
                       });
 }
 
@@ -121,6 +132,22 @@ void addPictureAction(DevServer& server, const Context& context, const QString& 
 }
 
 CommunityStore::Result page(const CommunityStore::Page& page) { return pageJson(page); }
+
+// A list of the asker's own. The first page of one that counts its unread entries (`counted`) marks those it was
+// shown as read.
+using OwnList = CommunityStore::Page (CommunityStore::*)(const QString& viewer, const QString& cursor, qint64 count,
+                                                         const QString& imageBase) const;
+Read ownList(OwnList list, int CommunityStore::Unread::*counted = nullptr) {
+  return [list, counted](const Context& c, const QString& who, const DevServerRequest& r) -> ReadAnswer {
+    if (who.isEmpty()) return CommunityStore::Result(kNotLoggedIn);
+    const QString cursor = r.queryItem("cursor");
+    CommunityStore::Unread seen;
+    if (counted && cursor.isEmpty()) seen.*counted = c.store->unread(who).*counted;
+    const CommunityStore::Result answer = page(((*c.store).*list)(who, cursor, count(r), c.imageBase()));
+    if (!counted || !cursor.isEmpty()) return answer;
+    return {answer, [store = c.store, who, seen] { store->markRead(who, seen); }};
+  };
+}
 
 QString field(const QJsonObject& body, const char* name) { return body.value(QLatin1String(name)).toString(); }
 
@@ -170,15 +197,10 @@ void installReads(DevServer& server, const Context& c) {
 }
 
 void installOwnReads(DevServer& server, const Context& c) {
-  const auto mine = [](auto list) {
-    return [list](const Context& c, const QString& who, const DevServerRequest& r) -> CommunityStore::Result {
-      if (who.isEmpty()) return kNotLoggedIn;
-      return page(list(*c.store, who, r.queryItem("cursor"), count(r), c.imageBase()));
-    };
-  };
-  addRead(server, c, "/me/comments/received", mine([](CommunityStore& s, auto&&... a) { return s.commentsReceived(a...); }));
-  addRead(server, c, "/me/comments/sent", mine([](CommunityStore& s, auto&&... a) { return s.commentsSent(a...); }));
-  addRead(server, c, "/me/likes/received", mine([](CommunityStore& s, auto&&... a) { return s.likesReceived(a...); }));
+  using Unread = CommunityStore::Unread;
+  addRead(server, c, "/me/comments/received", ownList(&CommunityStore::commentsReceived, &Unread::comments));
+  addRead(server, c, "/me/comments/sent", ownList(&CommunityStore::commentsSent));
+  addRead(server, c, "/me/likes/received", ownList(&CommunityStore::likesReceived, &Unread::likes));
   addRead(server, c, "/me/profile", [](const Context& c, const QString& who, const DevServerRequest&) {
     return who.isEmpty() ? CommunityStore::Result(kNotLoggedIn) : c.store->profile(who, c.imageBase());
   });
@@ -280,16 +302,11 @@ void installLogin(DevServer& server, const Context& c) {
 // Administrator notices (read, sent with a push to each addressed user), the signed-in user's post lists and the
 // logout that forgets the asker's session token.
 void installNotices(DevServer& server, const Context& c) {
-  const auto mine = [](auto list) {
-    return [list](const Context& c, const QString& who, const DevServerRequest& r) -> CommunityStore::Result {
-      if (who.isEmpty()) return kNotLoggedIn;
-      return page(list(*c.store, who, r.queryItem("cursor"), count(r), c.imageBase()));
-    };
-  };
-  addRead(server, c, "/me/notices", mine([](CommunityStore& s, auto&&... a) { return s.notices(a...); }));
-  addRead(server, c, "/me/feeds/mentioned", mine([](CommunityStore& s, auto&&... a) { return s.mentionFeeds(a...); }));
-  addRead(server, c, "/me/favourites", mine([](CommunityStore& s, auto&&... a) { return s.favouriteFeeds(a...); }));
-  addRead(server, c, "/feeds/friends", mine([](CommunityStore& s, auto&&... a) { return s.friendsFeeds(a...); }));
+  using Unread = CommunityStore::Unread;
+  addRead(server, c, "/me/notices", ownList(&CommunityStore::notices, &Unread::notices));
+  addRead(server, c, "/me/feeds/mentioned", ownList(&CommunityStore::mentionFeeds, &Unread::mentions));
+  addRead(server, c, "/me/favourites", ownList(&CommunityStore::favouriteFeeds));
+  addRead(server, c, "/feeds/friends", ownList(&CommunityStore::friendsFeeds));
   addRead(server, c, "/feeds/newest", [](const Context& c, const QString& who, const DevServerRequest& r) {
     return page(c.store->newestFeeds(who, r.queryItem("cursor"), count(r), c.imageBase()));
   });

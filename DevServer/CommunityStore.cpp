@@ -462,9 +462,8 @@ CommunityStore::Result CommunityStore::feedLikes(const QString& viewer, const QS
 }
 
 CommunityStore::Page CommunityStore::commentsReceived(const QString& viewer, const QString& cursor, qint64 count,
-                                                      const QString& imageBase) {
+                                                      const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  if (cursor.isEmpty()) unread_[viewer].comments = 0;
   return commentPage(commentsTo_.value(viewer), viewer, cursor, count, imageBase);
 }
 
@@ -486,7 +485,7 @@ CommunityStore::Page CommunityStore::commentPage(const QStringList& ids, const Q
 }
 
 CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const QString& cursor, qint64 count,
-                                                   const QString& imageBase) {
+                                                   const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   struct Received {
     const Feed* feed;
@@ -521,7 +520,6 @@ CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const 
   const auto shownBefore = [&](const Received& a, const Received& b) { return newer(keyOf(a), keyOf(b)); };
   const qsizetype shown = std::min<qsizetype>(received.size(), pageLength(count));
   std::partial_sort(received.begin(), received.begin() + shown, received.end(), shownBefore);
-  if (cursor.isEmpty()) unread_[viewer].likes = 0;
   return page(
       received.size(), 0, count,
       [&](qsizetype i) {

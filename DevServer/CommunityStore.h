@@ -155,6 +155,8 @@ public:
   void setUnread(const QString& uid, int comments, int likes);
   void setUnread(const QString& uid, const Unread& unread);
   Unread unread(const QString& uid) const;
+  // Takes what a reader was shown as unread off the user's counts; what came since stays unread.
+  void markRead(const QString& uid, const Unread& seen);
   // A notice for `uid` (newest last added first), counted as unread.
   void addNotice(const QString& uid, const Notice& notice);
   // Where the rest of the server serves an application user's portrait: its path on the server (the latest one the
@@ -206,19 +208,20 @@ public:
                       const QString& imageBase) const;
   Result feedLikes(const QString& viewer, const QString& feedId, const QString& cursor, qint64 count,
                    const QString& imageBase) const;
-  // Serving the first page of received comments or likes clears that unread number.
-  Page commentsReceived(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
+  // Comments received and sent, likes received. Reads change nothing: what a first page showed unread is marked
+  // read with markRead.
+  Page commentsReceived(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
   Page commentsSent(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
-  Page likesReceived(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
+  Page likesReceived(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
   Page nearbyFeeds(const QString& viewer, double longitude, double latitude, const QString& cursor, qint64 count,
                    const QString& imageBase) const;
-  // The viewer's administrator notices, newest first; serving the first page clears the unread notices.
-  Page notices(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
-  // Live posts, newest first: of the users the viewer follows; of everybody; mentioning the viewer (the first page
-  // clears the unread mentions); favourited by the viewer.
+  // The viewer's administrator notices, newest first.
+  Page notices(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
+  // Live posts, newest first: of the users the viewer follows; of everybody; mentioning the viewer; favourited by
+  // the viewer.
   Page friendsFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
   Page newestFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
-  Page mentionFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
+  Page mentionFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
   Page favouriteFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
   Page recommendedUsers(const QString& cursor, qint64 count, const QString& imageBase) const;
   // The sample places, nearest to the point first, each with its distance in metres.

@@ -5,6 +5,7 @@
 #include "PageCursor.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +29,17 @@ CommunityStore::Unread CommunityStore::unread(const QString& uid) const {
   return unread_.value(uid);
 }
 
+void CommunityStore::markRead(const QString& uid, const Unread& seen) {
+  std::lock_guard lock(mutex_);
+  const auto found = unread_.find(uid);
+  if (found == unread_.end()) return;
+  Unread& left = *found;
+  left.notices = std::max(0, left.notices - seen.notices);
+  left.mentions = std::max(0, left.mentions - seen.mentions);
+  left.comments = std::max(0, left.comments - seen.comments);
+  left.likes = std::max(0, left.likes - seen.likes);
+}
+
 void CommunityStore::addNotice(const QString& uid, const Notice& notice) {
   std::lock_guard lock(mutex_);
   notices_[uid].prepend(notice);
@@ -40,10 +52,9 @@ void CommunityStore::forgetSession(const QString& token) {
 }
 
 CommunityStore::Page CommunityStore::notices(const QString& viewer, const QString& cursor, qint64 count,
-                                             const QString& imageBase) {
+                                             const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   const QList<Notice> list = notices_.value(viewer);
-  if (cursor.isEmpty()) unread_[viewer].notices = 0;
   // Newest first; notices are only added, so one is named by its place from the oldest.
   const qsizetype total = list.size();
   return page(
@@ -70,9 +81,8 @@ CommunityStore::Page CommunityStore::newestFeeds(const QString& viewer, const QS
 }
 
 CommunityStore::Page CommunityStore::mentionFeeds(const QString& viewer, const QString& cursor, qint64 count,
-                                                  const QString& imageBase) {
+                                                  const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  if (cursor.isEmpty()) unread_[viewer].mentions = 0;
   return feedPage([&](const Feed& feed) { return feed.mentioned.contains(viewer); }, viewer, cursor, count,
                   imageBase);
 }

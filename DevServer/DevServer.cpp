@@ -61,7 +61,7 @@ public:
           handle(socket, std::move(request), connection);
         },
         [this](QTcpSocket* socket) { upgrade(socket); }};
-    connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_,
+    connections_ = new DevServerConnections(owner_.clock_, owner_.idleTime_, owner_.maxConnections_,
                                             std::move(handlers), this);
     webSockets_ = new QWebSocketServer(QStringLiteral("DevServer"), QWebSocketServer::NonSecureMode, this);
     owner_.messagingHub_->setThreadContext(this);
@@ -102,7 +102,7 @@ private:
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // The WebSocket reads a frame once it is whole in the socket: the largest the hub takes, and the next one's start.
     socket->setReadBufferSize(MessagingHub::kMaxFrameBytes + DevServerConnections::kReadAheadBytes);
-    connections_->upgrading(socket, MessagingHub::kAuthSeconds);
+    connections_->upgrading(socket, std::chrono::seconds(MessagingHub::kAuthSeconds));
     webSockets_->handleConnection(socket);
     // What came is the WebSocket side's to read.
     Q_EMIT socket->readyRead();
@@ -433,11 +433,16 @@ qint64 DevServer::headBytes(const DevServerRequest& request) {
 
 DevServerReply DevServer::run(const Handler& handler, const DevServerRequest& request) {
   if (!handler) return DevServerReply::error(404);
+  DevServerReply reply;
   try {
-    return handler(request);
+    reply = handler(request);
   } catch (const BoundedInteger::OutOfRange&) {
     return DevServerReply::error(400);
   }
+  // The one place a route's change happens: a HEAD is answered as its GET, without it.
+  if (reply.effect && request.method != u"HEAD") reply.effect();
+  reply.effect = nullptr;
+  return reply;
 }
 
 DevServerReply DevServer::run(const std::function<DevServerReply()>& work) {

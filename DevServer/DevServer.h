@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -78,7 +79,7 @@ public:
   // never going back) it, the password reset's window and the age of held messages are measured on: the steady
   // clock unless a test gives its own. Set before start.
   using Clock = std::function<double()>;
-  void setIdleTimeout(double seconds) { idleSeconds_ = seconds; }
+  void setIdleTimeout(std::chrono::milliseconds time) { idleTime_ = time; }
   // HTTP connections open at once (DevServerConnections::kMaxConnections unless set before start).
   void setConnectionLimit(int connections) { maxConnections_ = connections; }
   void setClock(Clock clock);
@@ -96,7 +97,8 @@ public:
   QString shortBaseUrl() const { return rootUrl() + shortBasePath(); }
 
   // Any thread. `method` is "GET", "POST"... or "*" for any; a GET route answers a HEAD too, with the head of its
-  // answer alone. A later route for the same request wins.
+  // answer alone and without its reply's effect: a GET's handler changes nothing as it answers, and puts what the
+  // GET changes in the effect (DevServerReply::effect). A later route for the same request wins.
   void addRoute(const QString& method, const QString& pathPattern, Handler handler,
                 qint64 bodyLimit = kDefaultBodyBytes);
   // The same, for handlers that answer JSON: return a QJsonObject/QJsonArray, or a DevServerReply for a status.
@@ -181,7 +183,7 @@ private:
   void installSampleRoutes();
 
   Scripting scripting_ = Scripting::Off;
-  double idleSeconds_ = 30.0;
+  std::chrono::milliseconds idleTime_ = std::chrono::seconds(30);
   int maxConnections_ = 512;
   Clock clock_ = steadySeconds;
   std::shared_ptr<SampleContent> content_;

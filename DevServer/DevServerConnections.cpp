@@ -10,15 +10,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-DevServerConnections::DevServerConnections(Clock clock, double idleSeconds, int maxConnections, Handlers handlers,
+DevServerConnections::DevServerConnections(Clock clock, Duration idleTime, int maxConnections, Handlers handlers,
                                            QObject* parent)
     : QTcpServer(parent),
       clock_(std::move(clock)),
-      idleSeconds_(idleSeconds),
+      idleTime_(idleTime),
       maxConnections_(maxConnections),
       handlers_(std::move(handlers)),
       line_(DevServerRequestGate::kMaxHeadBytes + 3, Qt::Uninitialized) {
-  sweeper_.setInterval(int(kSweepSeconds * 1000));
+  sweeper_.setInterval(kSweepInterval);
   connect(&sweeper_, &QTimer::timeout, this, [this] { sweep(); });
   sweeper_.start();
   connect(this, &QTcpServer::acceptError, this, [this] {
@@ -42,12 +42,19 @@ void DevServerConnections::incomingConnection(qintptr handle) {
   track(socket);
 }
 
+DevServerConnections::TimePoint DevServerConnections::now() const {
+  return TimePoint(std::chrono::round<Duration>(std::chrono::duration<double>(clock_())));
+}
+
+void DevServerConnections::enter(Tracked& tracked, Phase phase) { tracked.phase = std::move(phase); }
+
 void DevServerConnections::track(QTcpSocket* socket) {
-  const double now = clock_();
+  const TimePoint at = now();
   Tracked& tracked = tracked_[socket];
   tracked.socket = socket;
-  tracked.deadline = now + idleSeconds_;
-  tracked.requestDeadline = now + kRequestSeconds;
+  tracked.deadline = at + idleTime_;
+  // The first request is timed from the connection.
+  enter(tracked, Reading{at + kRequestTime});
   connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
     const auto found = tracked_.find(socket);
     // A connection that has more waiting than its turn served is read in its next turn.
@@ -69,39 +76,39 @@ void DevServerConnections::touch(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
   if (found == tracked_.end()) return;
   Tracked& tracked = found->second;
-  const double now = clock_();
-  if (tracked.phase != Phase::Closing) {
-    tracked.deadline = std::max(tracked.deadline, now + idleSeconds_);
+  const TimePoint at = now();
+  if (!std::holds_alternative<Closing>(tracked.phase)) {
+    tracked.deadline = std::max(tracked.deadline, at + idleTime_);
     endOnceAnswered(tracked);
   } else if (socket->bytesToWrite() > 0) {
     // Its last answer or refusal goes out as long as the client reads it.
-    tracked.deadline = std::max(tracked.deadline, now + idleSeconds_);
+    tracked.deadline = std::max(tracked.deadline, at + idleTime_);
   } else if (socket->state() == QAbstractSocket::ConnectedState) {
     // Out: the client reads it to its end, while what it still sends is thrown away, and its own end closes the
     // connection.
     ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
     if (tracked.hold) tracked.hold->release();
-    tracked.deadline = now + kRequestSeconds;
+    tracked.deadline = at + kRequestTime;
   }
 }
 
 void DevServerConnections::serve(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
   if (found == tracked_.end() || !socket->isOpen()) return;
-  const Phase phase = found->second.phase;
-  if (phase == Phase::Ending || phase == Phase::Closing) {
+  const Phase& phase = found->second.phase;
+  if (std::holds_alternative<Ending>(phase) || std::holds_alternative<Closing>(phase)) {
     socket->skip(socket->bytesAvailable());
     return;
   }
-  if (phase != Phase::Reading) return;
+  if (!std::holds_alternative<Reading>(phase)) return;
   touch(socket);
-  const double turnEnds = clock_() + kTurnSeconds;
+  const TimePoint turnEnds = now() + kTurnTime;
   QTcpSocket* const outer = std::exchange(inTurn_, socket);
   int answered = 0;
   bool more = true;
   while (more) {
     const auto current = tracked_.find(socket);
-    more = current != tracked_.end() && current->second.phase == Phase::Reading;
+    more = current != tracked_.end() && std::holds_alternative<Reading>(current->second.phase);
     if (!more) break;
     Tracked& tracked = current->second;
     if (tracked.gate.state() != DevServerRequestGate::State::Whole) {
@@ -109,7 +116,7 @@ void DevServerConnections::serve(QTcpSocket* socket) {
     } else {
       more = answer(tracked);
       // A turn ends after its requests or its time, whichever comes first.
-      if (more && (++answered == kRequestsPerTurn || clock_() >= turnEnds)) break;
+      if (more && (++answered == kRequestsPerTurn || now() >= turnEnds)) break;
     }
   }
   inTurn_ = outer;
@@ -155,8 +162,7 @@ bool DevServerConnections::headRead(Tracked& tracked) {
   DevServerRequestGate& gate = tracked.gate;
   if (gate.asksUpgrade()) {
     socket->rollbackTransaction();
-    tracked.phase = Phase::Upgraded;
-    tracked.requestDeadline = 0;
+    enter(tracked, Upgraded{});
     // The client's end is the WebSocket's to read.
     delete tracked.hold.data();
     // From here on the socket is the WebSocket side's: only its end is watched, until the hub takes it.
@@ -190,11 +196,11 @@ qint64 DevServerConnections::bodyLimit(const Tracked& tracked, QString& owner) c
 int DevServerConnections::placeBody(Tracked& tracked, const QString& owner) {
   const qint64 body = tracked.gate.declaredBody();
   if (body <= kBodyBytesWithoutPlace) return 0;
-  const double now = clock_();
+  const TimePoint at = now();
   std::unique_ptr<OwnerShares::Place> place = bodyRoom_.take(owner, body);
-  if (!place && refuseTrickling(now)) place = bodyRoom_.take(owner, body);
+  if (!place && refuseTrickling(at)) place = bodyRoom_.take(owner, body);
   if (!place) return 503;
-  tracked.body = {std::move(place), now, now + kBodyStallSeconds};
+  std::get<Reading>(tracked.phase).body = LargeBody{std::move(place), at, at + kBodyStallTime};
   return 0;
 }
 
@@ -205,7 +211,8 @@ bool DevServerConnections::readBody(Tracked& tracked) {
   const QByteArray bytes = socket->read(wanted);
   bytesRead_ += bytes.size();
   tracked.gate.read(bytes);
-  if (tracked.body.place && !bytes.isEmpty()) tracked.body.stallDeadline = clock_() + kBodyStallSeconds;
+  std::optional<LargeBody>& large = std::get<Reading>(tracked.phase).body;
+  if (large && !bytes.isEmpty()) large->stallDeadline = now() + kBodyStallTime;
   return !bytes.isEmpty();
 }
 
@@ -220,27 +227,26 @@ bool DevServerConnections::answer(Tracked& tracked) {
   const auto asking = tracked_.find(socket);
   if (asking == tracked_.end()) return false;
   Tracked& handing = asking->second;
-  handing.body = {};
-  handing.requestDeadline = 0;
   const QByteArray connection = handing.gate.answerConnection();
-  handing.phase = handing.gate.endsConnection() ? Phase::Ending : Phase::Answering;
-  if (handing.phase == Phase::Ending) socket->skip(socket->bytesAvailable());
+  const bool ends = handing.gate.endsConnection();
+  enter(handing, ends ? Phase(Ending{}) : Phase(Answering{}));
+  if (ends) socket->skip(socket->bytesAvailable());
   handlers_.answer(socket, handing.gate.take(), connection);
   // Answered at once, the connection reads on. The answer may also have closed it.
   const auto found = tracked_.find(socket);
-  return found != tracked_.end() && found->second.phase == Phase::Reading && socket->isOpen();
+  return found != tracked_.end() && std::holds_alternative<Reading>(found->second.phase) && socket->isOpen();
 }
 
 void DevServerConnections::answered(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
   if (found == tracked_.end()) return;
   Tracked& tracked = found->second;
-  if (tracked.phase == Phase::Ending) {
+  if (std::holds_alternative<Ending>(tracked.phase)) {
     finish(tracked);
     return;
   }
-  if (tracked.phase != Phase::Answering) return;
-  tracked.phase = Phase::Reading;
+  if (!std::holds_alternative<Answering>(tracked.phase)) return;
+  enter(tracked, Reading{});
   // What came meanwhile waits in the socket, which tells of no more until it is read. An answer written within
   // the connection's turn leaves the turn to go on.
   if (socket != inTurn_) postTurn(tracked);
@@ -249,7 +255,7 @@ void DevServerConnections::answered(QTcpSocket* socket) {
 
 void DevServerConnections::endOnceAnswered(Tracked& tracked) {
   // What a client that ended its sending left in the socket is answered first.
-  if (tracked.phase != Phase::Reading || !tracked.hold || !tracked.hold->ended()) return;
+  if (!std::holds_alternative<Reading>(tracked.phase) || !tracked.hold || !tracked.hold->ended()) return;
   if (tracked.turnPosted || tracked.socket->bytesAvailable() > 0) return;
   finish(tracked);
 }
@@ -261,8 +267,9 @@ void DevServerConnections::finish(Tracked& tracked) {
 
 void DevServerConnections::timeRequest(Tracked& tracked, bool wasIdle) {
   // A request that begins after one answered is timed from its first byte; the first from the connection.
-  if (wasIdle && tracked.gate.state() != DevServerRequestGate::State::Idle && tracked.requestDeadline == 0)
-    tracked.requestDeadline = clock_() + kRequestSeconds;
+  std::optional<TimePoint>& deadline = std::get<Reading>(tracked.phase).requestDeadline;
+  if (wasIdle && tracked.gate.state() != DevServerRequestGate::State::Idle && !deadline)
+    deadline = now() + kRequestTime;
 }
 
 void DevServerConnections::postTurn(Tracked& tracked) {
@@ -302,10 +309,8 @@ void DevServerConnections::refuse(Tracked& tracked, int status) {
 
 void DevServerConnections::stopReading(Tracked& tracked) {
   QTcpSocket* socket = tracked.socket;
-  tracked.phase = Phase::Closing;
-  tracked.requestDeadline = 0;
-  tracked.deadline = clock_() + kRequestSeconds;
-  tracked.body = {};
+  enter(tracked, Closing{});
+  tracked.deadline = now() + kRequestTime;
   if (socket->isTransactionStarted()) socket->commitTransaction();
   socket->skip(socket->bytesAvailable());
 }
@@ -351,15 +356,16 @@ void DevServerConnections::forgetClosed() {
   }
 }
 
-void DevServerConnections::upgrading(QTcpSocket* socket, double seconds) {
+void DevServerConnections::upgrading(QTcpSocket* socket, Duration time) {
   const auto found = tracked_.find(socket);
-  if (found != tracked_.end()) found->second.deadline = clock_() + seconds;
+  if (found != tracked_.end()) found->second.deadline = now() + time;
 }
 
 QTcpSocket* DevServerConnections::handedOver(const QHostAddress& peer, quint16 port) {
   for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
     QTcpSocket* socket = it->second.socket;
-    if (socket && it->second.phase == Phase::Upgraded && socket->peerPort() == port && socket->peerAddress() == peer) {
+    if (socket && std::holds_alternative<Upgraded>(it->second.phase) && socket->peerPort() == port &&
+        socket->peerAddress() == peer) {
       tracked_.erase(it);
       return socket;
     }
@@ -367,10 +373,10 @@ QTcpSocket* DevServerConnections::handedOver(const QHostAddress& peer, quint16 p
   return nullptr;
 }
 
-bool DevServerConnections::refuseTrickling(double now) {
+bool DevServerConnections::refuseTrickling(TimePoint at) {
   bool refused = false;
   for (auto& [socket, tracked] : tracked_) {
-    if (tracked.phase == Phase::Reading && behindPace(tracked, now, kReadAheadBytes)) {
+    if (behindPace(tracked, at, kReadAheadBytes)) {
       refuse(tracked, 503);
       refused = true;
     }
@@ -378,27 +384,31 @@ bool DevServerConnections::refuseTrickling(double now) {
   return refused;
 }
 
-bool DevServerConnections::behindPace(const Tracked& tracked, double now, qint64 slack) {
-  if (!tracked.body.place) return false;
+bool DevServerConnections::behindPace(const Tracked& tracked, TimePoint at, qint64 slack) {
+  const Reading* reading = std::get_if<Reading>(&tracked.phase);
+  if (!reading || !reading->body) return false;
   const double size = double(tracked.gate.declaredBody());
   const double brought = size - double(tracked.gate.bodyLeft());
-  return brought + double(slack) < size * (now - tracked.body.since) / kRequestSeconds;
+  const double timeShare = std::chrono::duration<double>(at - reading->body->since) / kRequestTime;
+  return brought + double(slack) < size * timeShare;
 }
 
-bool DevServerConnections::late(const Tracked& tracked, double now) {
-  if (tracked.deadline <= now || (tracked.requestDeadline != 0 && tracked.requestDeadline <= now)) return true;
-  const BodyPlace& body = tracked.body;
+bool DevServerConnections::late(const Tracked& tracked, TimePoint at) {
+  if (tracked.deadline <= at) return true;
+  const Reading* reading = std::get_if<Reading>(&tracked.phase);
+  if (!reading) return false;
+  if (reading->requestDeadline && *reading->requestDeadline <= at) return true;
+  const std::optional<LargeBody>& body = reading->body;
   // Stalled, or behind its pace once any body had the time to get going.
-  return body.place &&
-         (body.stallDeadline <= now || (now - body.since >= kBodyStallSeconds && behindPace(tracked, now, 0)));
+  return body && (body->stallDeadline <= at || (at - body->since >= kBodyStallTime && behindPace(tracked, at, 0)));
 }
 
 void DevServerConnections::sweep() {
   forgetClosed();
-  const double now = clock_();
+  const TimePoint at = now();
   std::vector<std::pair<QTcpSocket*, QPointer<QTcpSocket>>> expired;
   for (const auto& [socket, tracked] : tracked_) {
-    if (late(tracked, now)) expired.emplace_back(socket, tracked.socket);
+    if (late(tracked, at)) expired.emplace_back(socket, tracked.socket);
   }
   for (const auto& [key, socket] : expired) {
     forget(key);

@@ -3,7 +3,7 @@
 // the bounds a server open to any client needs. At most a given number of connections (kMaxConnections unless the
 // server says otherwise) are open at once: one more is closed as soon as it is accepted. A connection that neither
 // sends nor takes anything for the idle time-out is closed (a kept-alive connection left idle), and so is one whose
-// request is not whole kRequestSeconds after its own first byte (the first request: after the connection), however
+// request is not whole kRequestTime after its own first byte (the first request: after the connection), however
 // slowly it keeps sending. One handed to the WebSocket side is closed unless the messaging hub takes it within the
 // hub's time to authenticate, as an unauthenticated socket is. Connections the hub has taken are the hub's to bound
 // and close (MessagingHub::kMaxConnections). Out of descriptors, it stops accepting; it starts again a second later,
@@ -24,21 +24,23 @@
 // place in the room for large bodies, and only for a request whose head shows a user (a live token, the
 // BodyOwner asked): without one a route takes no more than kBodyBytesWithoutPlace (413). Those places are at most
 // kBodyBytesHeld in all and kBodyBytesPerOwner of one user; a body that would pass them is answered 503 before it
-// is read. A body that holds a place comes at the pace that makes it whole within kRequestSeconds: one that
-// brings nothing for kBodyStallSeconds, or that has brought less than its share of the time passed once
-// kBodyStallSeconds are over, closes its connection, its place given back; and one behind that pace by more than
+// is read. A body that holds a place comes at the pace that makes it whole within kRequestTime: one that
+// brings nothing for kBodyStallTime, or that has brought less than its share of the time passed once
+// kBodyStallTime is over, closes its connection, its place given back; and one behind that pace by more than
 // kReadAheadBytes gives its place at once to a body that finds no room, its request answered 503.
 //
 // A connection reads one request at a time: once a request is whole it is handed over, and nothing more of the
 // connection is read until its answer is written, so a connection never has more than one answer in flight and
 // answers go in the order of their requests. Connections take turns: a turn serves at most kRequestsPerTurn
-// requests of a connection, and no more once it has held the thread kTurnSeconds; one that has more waiting goes
+// requests of a connection, and no more once it has held the thread kTurnTime; one that has more waiting goes
 // on in a later turn, in line with the others that have: the event loop serves one turn of that line at each of
 // its passes, with what it has for everybody else between them, so that nobody's backlog, however slow its
 // requests, holds the thread that answers the others and the chat. A client that sends a request while it
 // leaves more than kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass
 // kUnwrittenBytesHeld so is the one leaving the most: what a client does not read stays in memory.
-// Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
+// Each phase of a connection's life keeps what it needs and nothing else (a request's deadline and its large body's
+// place belong to reading it), and a connection changes phase in one place, so that leaving a phase gives back
+// what it held. Lives on the server thread; time is read from the server's clock and looked at every kSweepInterval.
 
 #include "DevServerRequestGate.h"
 #include "HalfCloseHold.h"
@@ -49,16 +51,22 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <variant>
 
 class QTcpSocket;
 
 class DevServerConnections : public QTcpServer {
 public:
-  using Clock = std::function<double()>;  // seconds, never going back
+  using Clock = std::function<double()>;  // seconds, never going back (the server's: DevServer::Clock)
+  // Times as read from that clock.
+  using Duration = std::chrono::steady_clock::duration;
+  using TimePoint = std::chrono::steady_clock::time_point;
   // The largest body the route of a method and a decoded path takes.
   using BodyLimit = std::function<qint64(const QByteArray& method, const QString& path)>;
   // Whose share of the room for large bodies the head of a request takes: its user as a live token in the head
@@ -72,14 +80,14 @@ public:
   using Upgrade = std::function<void(QTcpSocket* socket)>;
 
   static constexpr int kMaxConnections = 512;
-  static constexpr double kSweepSeconds = 0.25;
-  static constexpr double kRequestSeconds = 10.0;
+  static constexpr std::chrono::milliseconds kSweepInterval{250};
+  static constexpr std::chrono::seconds kRequestTime{10};
   static constexpr int kRequestsPerTurn = 16;
-  static constexpr double kTurnSeconds = 0.01;
+  static constexpr std::chrono::milliseconds kTurnTime{10};
   static constexpr qint64 kBodyBytesWithoutPlace = 64 * 1024;
   static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
   static constexpr qint64 kBodyBytesPerOwner = DevServerRequestGate::kMaxBodyBytes;
-  static constexpr double kBodyStallSeconds = 3.0;
+  static constexpr std::chrono::seconds kBodyStallTime{3};
   static constexpr qint64 kReadAheadBytes = 256 * 1024;
   static constexpr qint64 kMaxUnwrittenBytes = 8 * 1024 * 1024;
   static constexpr qint64 kUnwrittenBytesHeld = 64 * 1024 * 1024;
@@ -91,13 +99,13 @@ public:
     Upgrade upgrade;
   };
 
-  DevServerConnections(Clock clock, double idleSeconds, int maxConnections, Handlers handlers,
+  DevServerConnections(Clock clock, Duration idleTime, int maxConnections, Handlers handlers,
                        QObject* parent = nullptr);
   DevServerConnections(const DevServerConnections&) = delete;
   DevServerConnections& operator=(const DevServerConnections&) = delete;
 
-  // The socket asked for an upgrade: closed unless handed over within `seconds`.
-  void upgrading(QTcpSocket* socket, double seconds);
+  // The socket asked for an upgrade: closed unless handed over within `time`.
+  void upgrading(QTcpSocket* socket, Duration time);
   // The hub took the connection of this peer: it is no longer this server's. Answers the socket under the
   // WebSocket (the WebSocket's to delete), null when none is known.
   QTcpSocket* handedOver(const QHostAddress& peer, quint16 port);
@@ -112,36 +120,39 @@ protected:
   void incomingConnection(qintptr handle) override;
 
 private:
-  // Where a connection is in its life.
-  enum class Phase {
-    Reading,    // reads a request, or waits for one
-    Answering,  // its request is handed over and the answer not written: nothing more is read
-    Ending,     // the same, for the request that ends the connection: what comes after it is thrown away
-    Closing,    // answers nothing more: once what was written is out its sending side is shut, for the client to close
-    Upgraded,   // handed to the WebSocket side, until the hub takes it
+  // A large body being read, with the place it holds in the room.
+  struct LargeBody {
+    std::unique_ptr<OwnerShares::Place> place;
+    TimePoint since;
+    TimePoint stallDeadline;  // when it closes unless more of it comes
   };
 
-  // The place a large body holds in the room while it is read.
-  struct BodyPlace {
-    std::unique_ptr<OwnerShares::Place> place;  // null: none held
-    double since = 0;
-    double stallDeadline = 0;  // when it closes unless more of it comes
+  // Where a connection is in its life, each phase with what it keeps.
+  struct Reading {  // reads a request, or waits for one
+    // When the request being read must be whole: none between requests, until the next one's first byte.
+    std::optional<TimePoint> requestDeadline;
+    std::optional<LargeBody> body;
   };
+  struct Answering {};  // its request is handed over and the answer not written: nothing more is read
+  struct Ending {};     // the same, for the request that ends the connection: what comes after it is thrown away
+  struct Closing {};    // answers nothing more: once what was written is out its sending side is shut, for the client to close
+  struct Upgraded {};   // handed to the WebSocket side, until the hub takes it
+  using Phase = std::variant<Reading, Answering, Ending, Closing, Upgraded>;
 
   struct Tracked {
     QPointer<QTcpSocket> socket;
-    Phase phase = Phase::Reading;
-    double deadline = 0;  // closed once nothing came nor went by then
+    Phase phase;
+    TimePoint deadline;  // closed once nothing came nor went by then
     DevServerRequestGate gate;
-    // Of the Reading phase: when the request being read must be whole (0 between requests), the place of its body.
-    double requestDeadline = 0;
-    BodyPlace body;
     // Its next turn waits in line: until it comes, nothing else serves the connection.
     bool turnPosted = false;
     QPointer<HalfCloseHold> hold;
   };
   using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;
 
+  TimePoint now() const;
+  // The one place a connection changes phase: what the phase it leaves kept goes with it.
+  static void enter(Tracked& tracked, Phase phase);
   void track(QTcpSocket* socket);
   void touch(QTcpSocket* socket);
   // Serves one turn of the connection.
@@ -159,6 +170,7 @@ private:
   int placeBody(Tracked& tracked, const QString& owner);
   // Hands the whole request over; whether the connection reads on now (its answer was written at once).
   bool answer(Tracked& tracked);
+  // Times the request whose first byte the connection has just read.
   void timeRequest(Tracked& tracked, bool wasIdle);
   // Puts the connection's next turn in line after the turns waiting.
   void postTurn(Tracked& tracked);
@@ -181,15 +193,16 @@ private:
   void forgetClosed();
   // Refuses (503) the bodies behind their pace by more than kReadAheadBytes, their places given back; whether any
   // was.
-  bool refuseTrickling(double now);
-  // Whether the body being read has brought less than its share of the time it held its place, `slack` aside.
-  static bool behindPace(const Tracked& tracked, double now, qint64 slack);
+  bool refuseTrickling(TimePoint now);
+  // Whether the large body being read has brought less than its share of the time it held its place, `slack`
+  // aside.
+  static bool behindPace(const Tracked& tracked, TimePoint now, qint64 slack);
   // Whether the connection is past one of its times at `now`.
-  static bool late(const Tracked& tracked, double now);
+  static bool late(const Tracked& tracked, TimePoint now);
   void sweep();
 
   Clock clock_;
-  double idleSeconds_;
+  Duration idleTime_;
   int maxConnections_;
   Handlers handlers_;
   // Declared before the connections: their places are given back as they go.

@@ -83,6 +83,11 @@ DevServerReply& DevServerReply::withDelay(double seconds) {
   return *this;
 }
 
+DevServerReply& DevServerReply::withEffect(std::function<void()> change) {
+  effect = std::move(change);
+  return *this;
+}
+
 QByteArray DevServerReply::head() const {
   QByteArray written = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
   if (!contentType.isEmpty()) written += "Content-Type: " + contentType + "\r\n";

@@ -1,7 +1,8 @@
 #pragma once
 // What the DevServer answers: status, content type, body and extra header fields, optionally after a delay or
 // never (silence), or a connection closed without an answer, or what work returns that runs away from the thread
-// that answers requests (a picture's decoding). Handlers may return a JSON object or array directly.
+// that answers requests (a picture's decoding). Handlers may return a JSON object or array directly. What
+// answering changes beyond the answer is its effect, which a HEAD never runs.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -24,6 +25,10 @@ struct DevServerReply {
   // the share of the worker that workOwner (a user, or "" for whoever is none) has.
   std::function<DevServerReply()> work;
   QString workOwner;
+  // What answering a GET changes (a list's first page marks what it counted unread as read, an article's details
+  // count its read): the server runs it once the answer is made, unless the request is a HEAD, which is answered
+  // as its GET and changes nothing. A handler that changes state changes it here, never as it answers.
+  std::function<void()> effect;
 
   DevServerReply() = default;
   DevServerReply(const QJsonObject& object, int status = 200);
@@ -39,6 +44,7 @@ struct DevServerReply {
 
   DevServerReply& withHeader(const QByteArray& name, const QByteArray& value);
   DevServerReply& withDelay(double seconds);
+  DevServerReply& withEffect(std::function<void()> change);
 
   // What is written on the connection before the body: the status line, the fields and the body's length.
   QByteArray head() const;

@@ -1,12 +1,20 @@
 // A connection's life as HTTP/1.1 clients (curl, scripts over a raw socket) expect it: it ends with the answer to a
 // request that asks so, a client that ends its sending still gets every answer, answers keep the order of their
-// requests, a HEAD is answered with the head of its GET alone, a body the client holds back until asked for is
-// asked for in its turn, and a request for another host than this machine is refused before any route sees it.
+// requests, a HEAD is answered with the head of its GET alone and changes nothing its GET changes, a body the
+// client holds back until asked for is asked for in its turn, and a request for another host than this machine is
+// refused before any route sees it.
+#include "AccountRoutes.h"
+#include "AccountStore.h"
+#include "CommunityRoutes.h"
+#include "CommunityStore.h"
 #include "DevServerConnections.h"
 #include "MessagingHub.h"
 #include "DevServerFixture.h"
+#include "PointsLedger.h"
 #include "ServerThreadEvents.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -173,6 +181,84 @@ TEST_F(DevServerConnectionsTest, AHeadIsAnsweredWithTheHeadOfItsGetAlone) {
     const QByteArray expected = answer.head() + answer.head() + answer.body;
     EXPECT_TRUE(serveUntil([&] { return client.received().size() >= expected.size() || client.closed(); }));
     EXPECT_EQ(client.received(), expected);
+  }
+}
+
+// The GETs that change what the server keeps: a HEAD of each is answered with the head its GET then has, and
+// leaves what the GET changes as it was.
+TEST_F(DevServerConnectionsTest, AHeadChangesNothingItsGetChanges) {
+  // A student of the case's own, logged in to the application and to the community, with one of each unread.
+  struct Student {
+    qint64 userId = 0;
+    QByteArray token;
+    QByteArray communityToken;
+    QString uid;
+  };
+  const auto newStudent = [] {
+    static int registered = 0;
+    Student student;
+    student.userId = *server().accounts()->add(QStringLiteral("1352%1").arg(registered++, 7, 10, QLatin1Char('0')),
+                                               QStringLiteral("secret12"));
+    student.token = server().accounts()->issueToken(student.userId).toLatin1();
+    DevServerRequest login;
+    login.method = "POST";
+    login.path = CommunityRoutes::basePath() + "/user/login";
+    login.body = QJsonDocument(QJsonObject{{"platform_type", 15},
+                                           {"usid", QString::number(student.userId)},
+                                           {"name", "x"},
+                                           {"token", QString::fromLatin1(student.token)}})
+                     .toJson();
+    const QJsonObject data = QJsonDocument::fromJson(server().answer(login).body).object().value("data").toObject();
+    student.communityToken = data.value("session_token").toString().toLatin1();
+    student.uid = data.value("user").toObject().value("uid").toString();
+    server().community()->setUnread(student.uid, CommunityStore::Unread{1, 1, 1, 1});
+    return student;
+  };
+  using Unread = CommunityStore::Unread;
+  const auto unread = [](int Unread::*kind) {
+    return [kind](const Student& student) { return server().community()->unread(student.uid).*kind; };
+  };
+  const auto community = [](const char* route) {
+    return [route](const Student&) -> QString { return CommunityRoutes::basePath() + route; };
+  };
+  const struct {
+    const char* name;
+    std::function<QString(const Student&)> path;
+    bool community;  // asked with the community's token, else with the application's
+    std::function<qint64(const Student&)> kept;
+  } cases[] = {
+      {"comments received", community("/me/comments/received"), true, unread(&Unread::comments)},
+      {"likes received", community("/me/likes/received"), true, unread(&Unread::likes)},
+      {"notices", community("/me/notices"), true, unread(&Unread::notices)},
+      {"mentions", community("/me/feeds/mentioned"), true, unread(&Unread::mentions)},
+      {"an article's details count its read",
+       [](const Student& student) -> QString {
+         return DevServer::longBasePath() + QStringLiteral("/page/getPageOtherInfo/%1/101").arg(student.userId);
+       },
+       false,
+       [](const Student& student) {
+         return server().accounts()->points()->standing(student.userId).today[size_t(PointsLedger::Task::Read)];
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Student student = newStudent();
+    const QByteArray field = c.community ? CommunityRoutes::kTokenField : AccountRoutes::kUserTokenField;
+    const QByteArray token = c.community ? student.communityToken : student.token;
+    const QByteArray path = c.path(student).toLatin1();
+    const qint64 before = c.kept(student);
+    RawConnection client(server().port());
+    client.send("HEAD " + path + " HTTP/1.1\r\nHost: localhost\r\n" + field + ": " + token + "\r\n\r\n");
+    ASSERT_TRUE(serveUntil([&] { return client.received().contains("\r\n\r\n") || client.closed(); }));
+    EXPECT_EQ(c.kept(student), before) << "after the HEAD";
+    DevServerRequest get;
+    get.method = "GET";
+    get.path = QString::fromLatin1(path);
+    get.headers.append({field, token});
+    const DevServerReply answer = server().answer(get);
+    EXPECT_NE(c.kept(student), before) << "after the GET";
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(client.received(), answer.head());
   }
 }
 

@@ -23,6 +23,7 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <dirent.h>
@@ -37,6 +38,9 @@
 #include <vector>
 
 namespace {
+
+// A time of the connections in the seconds the server's clock counts.
+double seconds(std::chrono::duration<double> time) { return time.count(); }
 
 DevServerReply postTo(DevServer& server, const QString& path, const QByteArray& body = "{}",
                       const QByteArray& token = {}) {
@@ -419,13 +423,13 @@ TEST(ServerBoundsTest, LargeBodiesShareTheirRoomByUserAndAStalledOneGivesItsPlac
   // The first body comes on, the second not at all.
   bodies.setNow(1.0);
   ASSERT_TRUE(bodies.send(first, share / 2));
-  bodies.setNow(DevServerConnections::kBodyStallSeconds + 0.5);
+  bodies.setNow(seconds(DevServerConnections::kBodyStallTime) + 0.5);
   EXPECT_TRUE(serveUntil([&] { return LargeBodies::closed(second); }));
   ASSERT_TRUE(bodies.swept());
   EXPECT_FALSE(LargeBodies::closed(first)) << "a body that comes keeps its place";
   QTcpSocket thirdAgain;
   EXPECT_TRUE(bodies.taken(thirdAgain, firstUser + 2, share)) << "the stalled body's place was given back";
-  bodies.setNow(1.0 + DevServerConnections::kBodyStallSeconds + 0.5);
+  bodies.setNow(1.0 + seconds(DevServerConnections::kBodyStallTime) + 0.5);
   EXPECT_TRUE(serveUntil([&] { return LargeBodies::closed(first); }));
 }
 
@@ -446,12 +450,12 @@ TEST(ServerBoundsTest, ALargeBodyThatTricklesGivesItsPlaceBack) {
   EXPECT_TRUE(bodies.refused(third)) << "the room is held";
 
   // Each second a byte of one, and a quarter of the other: ahead of the pace that makes it whole in its time.
-  for (int second = 1; second < DevServerConnections::kBodyStallSeconds; ++second) {
+  for (int second = 1; second < seconds(DevServerConnections::kBodyStallTime); ++second) {
     bodies.setNow(second);
     ASSERT_TRUE(bodies.send(trickling, 1));
     ASSERT_TRUE(bodies.send(paced, share / 4));
   }
-  bodies.setNow(DevServerConnections::kBodyStallSeconds + 0.5);
+  bodies.setNow(seconds(DevServerConnections::kBodyStallTime) + 0.5);
   EXPECT_TRUE(serveUntil([&] { return LargeBodies::closed(trickling); }));
   ASSERT_TRUE(bodies.swept());
   EXPECT_FALSE(LargeBodies::closed(paced)) << "a body that keeps its pace keeps its place";
@@ -459,7 +463,7 @@ TEST(ServerBoundsTest, ALargeBodyThatTricklesGivesItsPlaceBack) {
   EXPECT_TRUE(bodies.taken(thirdAgain, firstUser + 2, share)) << "the trickling body's place was given back";
 
   // Half a second on, the new body has brought nothing: another user's body takes its place at once.
-  bodies.setNow(DevServerConnections::kBodyStallSeconds + 1.0);
+  bodies.setNow(seconds(DevServerConnections::kBodyStallTime) + 1.0);
   QTcpSocket fourth;
   EXPECT_TRUE(bodies.taken(fourth, firstUser + 3, share));
   EXPECT_TRUE(bodies.refused(thirdAgain)) << "the body behind its pace gave its place";
@@ -482,10 +486,10 @@ TEST(ServerBoundsTest, ARequestMustBeWholeWithinItsTimeOfTheConnection) {
   for (const QByteArray piece : {"GET /images/none HTTP/1.1\r\n", "Host: localhost\r\n", "X-A: 1\r\n", "X-B: 2\r\n"}) {
     dribbling.write(piece);
     ASSERT_TRUE(serveUntil([&] { return dribbling.bytesToWrite() == 0; }));
-    *now = *now + DevServerConnections::kRequestSeconds / 4 - 0.1;
+    *now = *now + seconds(DevServerConnections::kRequestTime) / 4 - 0.1;
     EXPECT_FALSE(serveUntil([&] { return closed(dribbling); }, 0.3)) << "closed at " << now->load();
   }
-  *now = DevServerConnections::kRequestSeconds + 0.1;
+  *now = seconds(DevServerConnections::kRequestTime) + 0.1;
   EXPECT_TRUE(serveUntil([&] { return closed(dribbling); }));
   EXPECT_FALSE(closed(served));
   server.stop();
@@ -524,12 +528,12 @@ TEST(ServerBoundsTest, APipelinedRequestIsTimedFromItsOwnFirstByte) {
   auto closed = [&] { return client.state() == QAbstractSocket::UnconnectedState; };
   client.write(request.first(half));
   for (const double at : {0.95, 1.9}) {
-    *now = at * DevServerConnections::kRequestSeconds;
+    *now = at * seconds(DevServerConnections::kRequestTime);
     ASSERT_TRUE(sendOn()) << "at " << now->load();
     ASSERT_TRUE(swept());
     EXPECT_FALSE(closed()) << "at " << now->load();
   }
-  *now = 3.0 * DevServerConnections::kRequestSeconds;
+  *now = 3.0 * seconds(DevServerConnections::kRequestTime);
   EXPECT_TRUE(serveUntil(closed)) << "its last request is left past its time";
   server.stop();
 }
@@ -538,7 +542,7 @@ TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
   auto now = std::make_shared<std::atomic<double>>(0.0);
   auto clockReads = std::make_shared<std::atomic<int>>(0);
   DevServer server;
-  server.setIdleTimeout(30.0);
+  server.setIdleTimeout(std::chrono::seconds(30));
   server.setClock([now, clockReads] {
     ++*clockReads;
     return now->load();

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -137,7 +138,7 @@ TEST(ServerFairnessTest, BusyConnectionsTakeTurnsOfTheirTimeOneAtATime) {
   DevServer server;
   server.setClock([now] { return now->load(); });
   server.setOverrideHandler("GET", "/slow/{n}", [now](const DevServerRequest&) {
-    now->store(now->load() + DevServerConnections::kTurnSeconds);
+    now->store(now->load() + std::chrono::duration<double>(DevServerConnections::kTurnTime).count());
     return DevServerReply::data("text/plain", "s");
   });
   HeldAnswer held(server, "GET", "/hold", DevServerReply::data("text/plain", "h"));

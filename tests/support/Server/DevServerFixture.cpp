@@ -6,11 +6,12 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <chrono>
 #include <utility>
 
 namespace {
 
-constexpr double kRunSeconds = 3600.0;
+constexpr std::chrono::hours kRunTime{1};
 constexpr int kRunConnections = 1 << 20;
 
 DevServer*& instance() {
@@ -55,7 +56,7 @@ DevServer& shared() {
     instance() = new DevServer(DevServer::Scripting::On);
     // The clients of a test binary keep their connections for its run, read only while a case runs: neither
     // their number nor the time between two cases is a client's misuse here.
-    instance()->setIdleTimeout(kRunSeconds);
+    instance()->setIdleTimeout(kRunTime);
     instance()->setConnectionLimit(kRunConnections);
     if (!instance()->start()) ADD_FAILURE() << "the DevServer could not listen on a loopback port";
     qAddPostRoutine(stopShared);
