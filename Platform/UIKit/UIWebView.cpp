@@ -354,5 +354,7 @@ void UIWebView::drawRect(QPainter& painter, const CGRect& rect) {
   painter.fillRect(rect, kWebPageWhite);
   if (picture_.isNull()) return;
   const CGPoint offset = scrollView_.contentOffset();
+  // The page scrolls within the view: what it scrolled past is not drawn over the views beside it.
+  painter.setClipRect(rect, Qt::IntersectClip);
   painter.drawImage(QPointF(rect.x() - offset.x(), rect.y() - offset.y()), picture_);
 }

@@ -135,6 +135,24 @@ TEST_F(UIWebViewTest, TheViewDrawsItsPageAsTheEngineDrewIt) {
   EXPECT_EQ(colourAt(150, 50), QColor(Qt::yellow));
 }
 
+// Scrolled anywhere, the page shows only within its view: the views above and below it stay as they are.
+TEST_F(UIWebViewTest, ThePageIsDrawnWithinItsViewWhereverItIsScrolled) {
+  auto holder = std::make_shared<UIView>(CGRect(0, 0, 375, 400));
+  holder->setBackgroundColor(Qt::black);
+  webView->setFrame({0, 100, 375, 200});
+  holder->addSubview(webView);
+  ASSERT_TRUE(loadPage(kBlocksPage));
+  ASSERT_TRUE(pictureSettled());
+  for (const double offset : {0.0, 150.0, 300.0}) {
+    SCOPED_TRACE(offset);
+    webView->scrollView().setContentOffset({0, offset});
+    const QImage image = Renderer::renderView(*holder, 1.0);
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(50, 350), QColor(Qt::black));
+    EXPECT_NE(image.pixelColor(50, 150), QColor(Qt::black));
+  }
+}
+
 // A page without a window has no viewport: it lays out at the view's width all the same, for its scripts as for
 // its picture, and again when the view's width changes.
 TEST_F(UIWebViewTest, ThePageLaysOutAtTheViewsWidth) {
