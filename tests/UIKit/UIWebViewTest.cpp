@@ -1,6 +1,7 @@
 #include "UIKit/UIWebView.h"
 
 #include "DevServerFixture.h"
+#include "ScreenDriver.h"
 #include "Foundation/RunLoop.h"
 #include "UIKit/Renderer.h"
 
@@ -151,6 +152,39 @@ TEST_F(UIWebViewTest, ThePageIsDrawnWithinItsViewWhereverItIsScrolled) {
     EXPECT_EQ(image.pixelColor(50, 350), QColor(Qt::black));
     EXPECT_NE(image.pixelColor(50, 150), QColor(Qt::black));
   }
+}
+
+// A finger that moves past a tap's reach drags the page along, within its size and only where it scrolls.
+TEST_F(UIWebViewTest, AFingerDragsThePageWhereItScrolls) {
+  ScreenDriver screen;
+  webView->setFrame({0, 0, 375, 400});
+  screen.show(webView);
+  ASSERT_TRUE(loadPage(kBlocksPage));
+  ASSERT_TRUE(pictureSettled());
+  ASSERT_EQ(webView->scrollView().contentSize().height(), 600);
+  struct Case {
+    const char* name;
+    bool scrollEnabled;
+    CGPoint from, to;
+    double offset;
+  };
+  const Case cases[] = {
+      {"up with the finger", true, {100, 300}, {100, 200}, 100},
+      {"past the end", true, {100, 390}, {100, 10}, 200},
+      {"within a tap's reach", true, {100, 300}, {100, 292}, 0},
+      {"scrolling off", false, {100, 300}, {100, 200}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    webView->scrollView().setContentOffset({0, 0});
+    webView->scrollView().setScrollEnabled(c.scrollEnabled);
+    screen.drag(c.from, c.to);
+    EXPECT_EQ(webView->scrollView().contentOffset(), CGPoint(0, c.offset));
+  }
+  webView->scrollView().setScrollEnabled(true);
+  webView->scrollView().setContentOffset({0, 200});
+  screen.drag({100, 100}, {100, 250});
+  EXPECT_EQ(webView->scrollView().contentOffset(), CGPoint(0, 50)) << "down again";
 }
 
 // A page without a window has no viewport: it lays out at the view's width all the same, for its scripts as for

@@ -9,6 +9,7 @@
 #include "Other/VLNavigationBarStyle.h"
 #include "UIKit/UIWebView.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -38,10 +39,11 @@ protected:
   }
 };
 
-TEST_F(PrivacyPolicyPageTest, TheBarStaysWhileTheWheelScrollsThePage) {
+TEST_F(PrivacyPolicyPageTest, TheBarStaysWhileTheWheelOrAFingerScrollsThePage) {
   struct Case {
     const char* name;
     std::function<void()> scroll;
+    // How far the page moves where it has the room.
     double offset;
   };
   const Case cases[] = {
@@ -52,6 +54,11 @@ TEST_F(PrivacyPolicyPageTest, TheBarStaysWhileTheWheelScrollsThePage) {
          desktop.wheel({187, 400}, {0, -1});
        },
        120},
+      {"a 200-point drag up",
+       [this] {
+         driver_.drag({187, 500}, {187, 300});
+       },
+       200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,7 +70,9 @@ TEST_F(PrivacyPolicyPageTest, TheBarStaysWhileTheWheelScrollsThePage) {
 
     c.scroll();
     driver_.runFor(1);
-    EXPECT_EQ(page->privacyPolicyWebView()->scrollView().contentOffset().y(), c.offset);
+    const auto web = page->privacyPolicyWebView();
+    const double room = web->scrollView().contentSize().height() - web->bounds().height();
+    EXPECT_EQ(web->scrollView().contentOffset().y(), std::min(c.offset, room));
     EXPECT_EQ(page->view()->frame().y(), 0);
     EXPECT_TRUE(rows(0, barBottom) == bar) << "the bar is drawn as it was";
     EXPECT_FALSE(rows(barBottom, 400) == text) << "the page under it moved";
