@@ -304,13 +304,13 @@ void UIWebView::pictureRendered(const QImage& picture, double scale) {
   }
 }
 
-bool UIWebView::ScrollView::canScrollByWheel(const CGPoint& delta) const {
+bool UIWebView::ScrollView::canScrollBy(const CGPoint& delta) const {
   const CGSize room = contentSize_ - owner_.bounds().size();
   const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
   return scrollEnabled_ && !delta.isNull() && (vertical ? room.height() : room.width()) > 0;
 }
 
-void UIWebView::ScrollView::scrollByWheel(const CGPoint& delta) {
+void UIWebView::ScrollView::scrollBy(const CGPoint& delta) {
   const CGSize room = contentSize_ - owner_.bounds().size();
   const CGPoint moved = contentOffset_ + delta;
   setContentOffset(CGPoint(std::clamp(moved.x(), 0.0, std::max(0.0, room.width())),
@@ -329,21 +329,35 @@ void UIWebView::layoutSubviews() {
 
 void UIWebView::touchesBegan(const UITouchList& touches, UIEvent*) {
   tapStart_.reset();
-  if (touches.size() == 1) tapStart_ = touches.front()->locationInView(this);
+  dragPoint_.reset();
+  if (touches.size() != 1) return;
+  tapStart_ = touches.front()->locationInView(this);
+  dragPoint_ = tapStart_;
 }
 
 void UIWebView::touchesMoved(const UITouchList& touches, UIEvent*) {
-  if (!tapStart_ || touches.empty()) return;
-  const CGPoint moved = touches.front()->locationInView(this) - *tapStart_;
-  if (std::hypot(moved.x(), moved.y()) > kTapMovement) tapStart_.reset();
+  if (!dragPoint_ || touches.empty()) return;
+  const CGPoint location = touches.front()->locationInView(this);
+  if (tapStart_) {
+    const CGPoint moved = location - *tapStart_;
+    if (std::hypot(moved.x(), moved.y()) <= kTapMovement) return;
+    tapStart_.reset();
+  }
+  // The page follows the finger from where it first went down.
+  if (scrollView_.isScrollEnabled()) scrollView_.scrollBy(*dragPoint_ - location);
+  dragPoint_ = location;
 }
 
 void UIWebView::touchesEnded(const UITouchList& touches, UIEvent* event) {
   touchesMoved(touches, event);
+  dragPoint_.reset();
   if (const auto start = std::exchange(tapStart_, std::nullopt)) tapPage(*start);
 }
 
-void UIWebView::touchesCancelled(const UITouchList&, UIEvent*) { tapStart_.reset(); }
+void UIWebView::touchesCancelled(const UITouchList&, UIEvent*) {
+  tapStart_.reset();
+  dragPoint_.reset();
+}
 
 void UIWebView::tapPage(const CGPoint& point) {
   if (!pageLoaded_ || !host_ || host_->isNavigating()) return;
@@ -354,5 +368,7 @@ void UIWebView::drawRect(QPainter& painter, const CGRect& rect) {
   painter.fillRect(rect, kWebPageWhite);
   if (picture_.isNull()) return;
   const CGPoint offset = scrollView_.contentOffset();
+  // The page scrolls within the view: what it scrolled past is not drawn over the views beside it.
+  painter.setClipRect(rect, Qt::IntersectClip);
   painter.drawImage(QPointF(rect.x() - offset.x(), rect.y() - offset.y()), picture_);
 }

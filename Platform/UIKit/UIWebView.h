@@ -14,7 +14,8 @@
 // meanwhile.
 //
 // A tap on the view (a touch that ends where it began) is the page's: the element under it gets the click a
-// finger's tap makes, so that its own handlers run and its links navigate (asking the delegate as ever).
+// finger's tap makes, so that its own handlers run and its links navigate (asking the delegate as ever). A touch
+// that moves further drags the page along with the finger, when its scroll view scrolls.
 //
 // stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
 // while it waits are delivered on the main run loop after it returns, in their order. A navigation that arises
@@ -66,10 +67,10 @@ public:
     // The page's size in points, known once its picture is drawn.
     CGSize contentSize() const { return contentSize_; }
     void setContentSize(const CGSize& size) { contentSize_ = size; }
-    // The wheel moves the page by `delta` within its size, when scrolling is on and the page has room along the
-    // delta's main axis.
-    bool canScrollByWheel(const CGPoint& delta) const;
-    void scrollByWheel(const CGPoint& delta);
+    // The wheel or a finger moves the page by `delta` within its size; the wheel only when scrolling is on and the
+    // page has room along the delta's main axis.
+    bool canScrollBy(const CGPoint& delta) const;
+    void scrollBy(const CGPoint& delta);
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool bounces() const { return bounces_; }
@@ -172,6 +173,8 @@ private:
   bool scalesPageToFit_ = false;
   // Where the touch that may become a tap began, in the view; none once it moved away or was cancelled.
   std::optional<CGPoint> tapStart_;
+  // Where the finger last moved the page, in the view, while one is down.
+  std::optional<CGPoint> dragPoint_;
   // Last member: posted calls, the engine's picture and a delegate that lets the view go find it gone.
   WeakPtrFactory<UIWebView> weakFactory_{this};
 };

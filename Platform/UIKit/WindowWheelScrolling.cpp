@@ -18,7 +18,7 @@ constexpr double kAnglePerNotch = 120;
 
 bool takesWheel(UIView& view, const CGPoint& delta) {
   if (auto* scroll = dynamic_cast<UIScrollView*>(&view)) return scroll->canScrollByWheel(delta);
-  if (auto* web = dynamic_cast<UIWebView*>(&view)) return web->scrollView().canScrollByWheel(delta);
+  if (auto* web = dynamic_cast<UIWebView*>(&view)) return web->scrollView().canScrollBy(delta);
   return false;
 }
 
@@ -47,7 +47,7 @@ bool WindowWheelScrolling::scroll(const CGPoint& location, const CGPoint& delta,
   if (!target) return false;
   target_ = target;
   if (auto* scroll = dynamic_cast<UIScrollView*>(target.get())) scroll->scrollByWheel(delta);
-  else if (auto* web = dynamic_cast<UIWebView*>(target.get())) web->scrollView().scrollByWheel(delta);
+  else if (auto* web = dynamic_cast<UIWebView*>(target.get())) web->scrollView().scrollBy(delta);
   waitForPause();
   return true;
 }

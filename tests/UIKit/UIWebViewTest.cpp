@@ -1,6 +1,7 @@
 #include "UIKit/UIWebView.h"
 
 #include "DevServerFixture.h"
+#include "ScreenDriver.h"
 #include "Foundation/RunLoop.h"
 #include "UIKit/Renderer.h"
 
@@ -133,6 +134,57 @@ TEST_F(UIWebViewTest, TheViewDrawsItsPageAsTheEngineDrewIt) {
       loadPage("<html><body style='margin:0'><div style='height:600px;background:#ffff00'></div></body></html>"));
   ASSERT_TRUE(pictureSettled());
   EXPECT_EQ(colourAt(150, 50), QColor(Qt::yellow));
+}
+
+// Scrolled anywhere, the page shows only within its view: the views above and below it stay as they are.
+TEST_F(UIWebViewTest, ThePageIsDrawnWithinItsViewWhereverItIsScrolled) {
+  auto holder = std::make_shared<UIView>(CGRect(0, 0, 375, 400));
+  holder->setBackgroundColor(Qt::black);
+  webView->setFrame({0, 100, 375, 200});
+  holder->addSubview(webView);
+  ASSERT_TRUE(loadPage(kBlocksPage));
+  ASSERT_TRUE(pictureSettled());
+  for (const double offset : {0.0, 150.0, 300.0}) {
+    SCOPED_TRACE(offset);
+    webView->scrollView().setContentOffset({0, offset});
+    const QImage image = Renderer::renderView(*holder, 1.0);
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(50, 350), QColor(Qt::black));
+    EXPECT_NE(image.pixelColor(50, 150), QColor(Qt::black));
+  }
+}
+
+// A finger that moves past a tap's reach drags the page along, within its size and only where it scrolls.
+TEST_F(UIWebViewTest, AFingerDragsThePageWhereItScrolls) {
+  ScreenDriver screen;
+  webView->setFrame({0, 0, 375, 400});
+  screen.show(webView);
+  ASSERT_TRUE(loadPage(kBlocksPage));
+  ASSERT_TRUE(pictureSettled());
+  ASSERT_EQ(webView->scrollView().contentSize().height(), 600);
+  struct Case {
+    const char* name;
+    bool scrollEnabled;
+    CGPoint from, to;
+    double offset;
+  };
+  const Case cases[] = {
+      {"up with the finger", true, {100, 300}, {100, 200}, 100},
+      {"past the end", true, {100, 390}, {100, 10}, 200},
+      {"within a tap's reach", true, {100, 300}, {100, 292}, 0},
+      {"scrolling off", false, {100, 300}, {100, 200}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    webView->scrollView().setContentOffset({0, 0});
+    webView->scrollView().setScrollEnabled(c.scrollEnabled);
+    screen.drag(c.from, c.to);
+    EXPECT_EQ(webView->scrollView().contentOffset(), CGPoint(0, c.offset));
+  }
+  webView->scrollView().setScrollEnabled(true);
+  webView->scrollView().setContentOffset({0, 200});
+  screen.drag({100, 100}, {100, 250});
+  EXPECT_EQ(webView->scrollView().contentOffset(), CGPoint(0, 50)) << "down again";
 }
 
 // A page without a window has no viewport: it lays out at the view's width all the same, for its scripts as for
