@@ -2,8 +2,8 @@
 // Sample content of the category channels (item numbers 2 subject, 3 ability, 4 planning, 5 interest): pages of
 // articles of the categories of the channel's group in the category tree (CategoryTree), grouped by category in
 // an order that brings a category back on a later page, enough pages that each category is listed (three at
-// least), banners on the first page, pictures of varied shapes for the interest cascade, and "isLast" past the
-// last page.
+// least), banners on the first page with pictures of the banner's own 16:9 shape, pictures of varied shapes for the
+// interest cascade, and "isLast" past the last page.
 // A logged-in user's pinned categories (kept in memory per user and channel) lead that user's pages, for a request
 // with that user's token; pinning and unpinning answer 0 for a body without the token's user, a channel or a
 // category. The pictures are drawn when the routes are installed.
