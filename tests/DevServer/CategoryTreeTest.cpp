@@ -1,0 +1,35 @@
+#include "CategoryTree.h"
+
+#include "Shared/CategoryTreeRows.h"
+
+#include <QList>
+#include <QSet>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+// The rows mark each channel group's sample categories in its own rows, one in each place, and the news group's
+// none: what a channel lists for a request that names no subscriptions is its own group's.
+TEST(CategoryTree, EachChannelGroupsSamplesLieInItsOwnGroupOneInEachPlace) {
+  for (const auto& groupRow : CategoryTreeRows::kTree) {
+    SCOPED_TRACE(groupRow.firstLevelId);
+    QList<int> places;
+    for (const auto& row : groupRow.categories)
+      for (const auto& leaf : row.leaves)
+        if (leaf.samplePlace != 0) places << leaf.samplePlace;
+    std::sort(places.begin(), places.end());
+    const bool channel = groupRow.firstLevelId >= 1 && groupRow.firstLevelId <= CategoryTree::kGroupCount;
+    EXPECT_EQ(places, channel ? QList<int>({1, 2, 3, 4}) : QList<int>());
+  }
+  for (int group = 0; group < CategoryTree::kGroupCount; ++group) {
+    SCOPED_TRACE(group);
+    const QList<qint64>& samples = CategoryTree::sampleIds(group);
+    EXPECT_EQ(samples.size(), CategoryTreeRows::kSamplesPerGroup);
+    EXPECT_EQ(QSet<qint64>(samples.cbegin(), samples.cend()).size(), samples.size());
+    for (const qint64 id : samples) {
+      const auto category = CategoryTree::find(id);
+      ASSERT_TRUE(category) << id;
+      EXPECT_EQ(category->group, group) << category->name.toStdString();
+    }
+  }
+  EXPECT_TRUE(CategoryTree::sampleIds(CategoryTree::kNewsGroup).isEmpty());
+}
