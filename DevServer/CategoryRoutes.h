@@ -4,6 +4,8 @@
 // unsubscribing a category, kept in the user's subscription set of the account store (the next login answers with
 // it); a negative user id, a first-level type or category id below 1 answers 0.
 
+#include "CategoryTree.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <memory>
@@ -26,6 +28,7 @@ public:
 
   // One page of a category's articles with its description.
   static QJsonObject categoryPage(qint64 thirdTypeId, qint64 page, const QString& rootUrl);
-  // The article a category page lists under `pageId`, if one does.
+  // The article a category page lists under `pageId`, if one does, and its category.
   static std::optional<QJsonObject> listedArticle(qint64 pageId, const QString& rootUrl);
+  static std::optional<CategoryTree::Category> listedCategory(qint64 pageId);
 };

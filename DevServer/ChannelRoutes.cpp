@@ -203,7 +203,7 @@ QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QSt
   return QJsonObject{{"isLast", 0}, {"result", result}, {"title", title}};
 }
 
-std::optional<QJsonObject> ChannelRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
+std::optional<CategoryTree::Category> ChannelRoutes::listedCategory(qint64 pageId) {
   if (pageId < kChannelArticleIdBase) return std::nullopt;
   const auto category = CategoryTree::find((pageId - kChannelArticleIdBase) / kArticleIdsPerCategory);
   if (!category) return std::nullopt;
@@ -211,7 +211,13 @@ std::optional<QJsonObject> ChannelRoutes::listedArticle(qint64 pageId, const QSt
   const bool banner = page == 0 && index >= kFirstBannerIndex && index < kFirstBannerIndex + kBannerCount;
   const qint64 pages = pageCount(CategoryTree::ofGroup(category->group).size());
   if (!banner && (page < 1 || page > pages || index >= kRowsPerPage)) return std::nullopt;
-  return channelArticle(page, index, *category, rootUrl);
+  return category;
+}
+
+std::optional<QJsonObject> ChannelRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
+  const auto category = listedCategory(pageId);
+  if (!category) return std::nullopt;
+  return channelArticle(pageId % kArticleIdsPerCategory / 100, pageId % 100, *category, rootUrl);
 }
 
 QJsonArray ChannelRoutes::everyListableArticle(const QString& rootUrl) {

@@ -8,6 +8,8 @@
 // with that user's token; pinning and unpinning answer 0 for a body without the token's user, a channel or a
 // category. The pictures are drawn when the routes are installed.
 
+#include "CategoryTree.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -42,6 +44,7 @@ public:
                                  const std::optional<QList<qint64>>& subscribed = std::nullopt);
   // Every article a channel page may list, whatever the user subscribed.
   static QJsonArray everyListableArticle(const QString& rootUrl);
-  // The article a channel page lists under `pageId`, if one does.
+  // The article a channel page lists under `pageId`, if one does, and its category.
   static std::optional<QJsonObject> listedArticle(qint64 pageId, const QString& rootUrl);
+  static std::optional<CategoryTree::Category> listedCategory(qint64 pageId);
 };

@@ -1,7 +1,9 @@
 #include "CategoryTree.h"
+#include "ServedArticles.h"
 
 #include "Shared/CategoryTreeRows.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QSet>
 #include <algorithm>
@@ -32,4 +34,20 @@ TEST(CategoryTree, EachChannelGroupsSamplesLieInItsOwnGroupOneInEachPlace) {
     }
   }
   EXPECT_TRUE(CategoryTree::sampleIds(CategoryTree::kNewsGroup).isEmpty());
+}
+
+// An article's category is found by its id, and it is the channel group's category whose name the article shows;
+// a news category's article has none (the article page offers no subscription to it).
+TEST(CategoryTree, AServedArticlesCategoryIsTheOneItNames) {
+  const QString root = QStringLiteral("http://127.0.0.1:1");
+  QSet<qint64> found;
+  for (const QJsonValue& article : ServedArticles::all(root)) {
+    const QString name = article["thirdTypeName"].toString();
+    SCOPED_TRACE(name.toStdString());
+    const std::optional<qint64> id = ServedArticles::categoryOf(article["pageId"].toInteger());
+    const auto named = CategoryTree::named(name);
+    EXPECT_EQ(id, named ? std::optional(named->thirdType) : std::nullopt);
+    if (id) found << *id;
+  }
+  EXPECT_GT(found.size(), 100) << "the channels' and the category pages' categories";
 }
