@@ -6,6 +6,8 @@
 
 #include "CategoryTree.h"
 
+#include "Shared/CategoryTreeRows.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <memory>
@@ -21,7 +23,7 @@ public:
   static constexpr qint64 kPageCount = 2;
   // Third-level category ids run from 1 to kLastCategoryId; what a user subscribes or pins is one of them, so
   // that no list of them is longer than the tree.
-  static constexpr qint64 kLastCategoryId = 147;
+  static constexpr qint64 kLastCategoryId = CategoryTreeRows::lastLeafId();
   static bool inTree(qint64 thirdTypeId) { return thirdTypeId >= 1 && thirdTypeId <= kLastCategoryId; }
 
   static void install(DevServer& server, std::shared_ptr<AccountStore> accounts);

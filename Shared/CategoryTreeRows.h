@@ -45,7 +45,7 @@ enum LeafId : qint64 {
   kLifestyle = 129,
 };
 
-inline const std::initializer_list<GroupRow> kTree = {
+inline constexpr std::initializer_list<GroupRow> kTree = {
     {1,
      {
          {5,
@@ -190,5 +190,14 @@ inline const std::initializer_list<GroupRow> kTree = {
          {4, "整合", {{10, "24h头条"}, {11, "24h娱乐"}, {12, "24h体育"}, {13, "24h科技"}, {14, "24h商业"}}},
      }},
 };
+
+// The largest leaf id: every third-level category's id lies between 1 and it.
+constexpr qint64 lastLeafId() {
+  qint64 last = 0;
+  for (const GroupRow& group : kTree)
+    for (const CategoryRow& category : group.categories)
+      for (const LeafRow& leaf : category.leaves) last = leaf.id > last ? leaf.id : last;
+  return last;
+}
 
 }  // namespace CategoryTreeRows

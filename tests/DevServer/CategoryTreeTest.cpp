@@ -1,3 +1,4 @@
+#include "CategoryRoutes.h"
 #include "CategoryTree.h"
 #include "ServedArticles.h"
 
@@ -34,6 +35,16 @@ TEST(CategoryTree, EachChannelGroupsSamplesLieInItsOwnGroupOneInEachPlace) {
     }
   }
   EXPECT_TRUE(CategoryTree::sampleIds(CategoryTree::kNewsGroup).isEmpty());
+}
+
+// Every leaf's id is one a user may subscribe or pin, and the last of those is a leaf's.
+TEST(CategoryTree, TheLastCategoryIdIsTheLargestLeafId) {
+  QList<qint64> ids;
+  for (const auto& groupRow : CategoryTreeRows::kTree)
+    for (const auto& row : groupRow.categories)
+      for (const auto& leaf : row.leaves) ids << leaf.id;
+  EXPECT_TRUE(std::all_of(ids.cbegin(), ids.cend(), CategoryRoutes::inTree));
+  EXPECT_TRUE(ids.contains(CategoryRoutes::kLastCategoryId));
 }
 
 // An article's category is found by its id, and it is the channel group's category whose name the article shows;
