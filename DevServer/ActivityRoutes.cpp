@@ -57,8 +57,19 @@ const SampleActivity* findActivity(qint64 id) {
 
 QString activityPictureName(qint64 id) { return QStringLiteral("activity-%1.png").arg(id); }
 
-QByteArray drawActivityPicture(const SampleActivity& activity) {
-  QImage image(750, 422, QImage::Format_RGB32);
+// The cards and the detail page show an activity's picture at 16:9; the hub's carousel shows a banner's in a frame
+// of the screen width by half of it, and fills that frame, so a banner has a picture of that shape.
+constexpr QSize kCardPictureSize(750, 422);
+constexpr QSize kBannerPictureSize(750, 375);
+
+QString bannerPictureName(qint64 id) { return QStringLiteral("activity-banner-%1.png").arg(id); }
+
+QString activityPictureUrl(const QString& rootUrl, const QString& name) {
+  return rootUrl + QStringLiteral("/activity-images/") + name;
+}
+
+QByteArray drawActivityPicture(const SampleActivity& activity, const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   QLinearGradient ground(0, 0, image.width(), image.height());
@@ -188,7 +199,7 @@ qint64 recordedActivity(qint64 activityId) { return activityId == 16 ? 13 : acti
 QJsonObject activityCard(const SampleActivity& activity, qint64 userId, const ActivityRoutes::State& state,
                          const QString& rootUrl, const QDate& today) {
   const bool joined = state.hasJoined(userId, activity.id);
-  const QString picture = rootUrl + QStringLiteral("/activity-images/") + activityPictureName(activity.id);
+  const QString picture = activityPictureUrl(rootUrl, activityPictureName(activity.id));
   return {{"activityID", activity.id},
           {"activityTitleImage", picture},
           {"activityTitle", activity.title},
@@ -249,7 +260,13 @@ QJsonObject hubList(qint64 userId, const ActivityRoutes::State& state, const QSt
   QJsonArray activities;
   for (const auto& activity : sampleActivities())
     activities.append(activityCard(activity, userId, state, rootUrl, today));
-  QJsonArray banner{activities.at(1), activities.at(2)};
+  QJsonArray banner;
+  for (const qsizetype shown : {1, 2}) {
+    QJsonObject card = activities.at(shown).toObject();
+    card.insert("activityTitleImage",
+                activityPictureUrl(rootUrl, bannerPictureName(card.value("activityID").toInteger())));
+    banner.append(card);
+  }
   return {{"banner", banner}, {"activities", activities}};
 }
 
@@ -320,8 +337,10 @@ void countCheckIn(qint64 userId, qint64 activityId, const ActivityRoutes::State&
 
 void ActivityRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
   auto drawn = std::make_shared<QMap<QString, QByteArray>>();
-  for (const auto& activity : sampleActivities())
-    drawn->insert(activityPictureName(activity.id), drawActivityPicture(activity));
+  for (const auto& activity : sampleActivities()) {
+    drawn->insert(activityPictureName(activity.id), drawActivityPicture(activity, kCardPictureSize));
+    drawn->insert(bannerPictureName(activity.id), drawActivityPicture(activity, kBannerPictureSize));
+  }
   auto state = std::make_shared<State>();
   const std::shared_ptr<PointsLedger> points = accounts->points();
   const QString base = DevServer::shortBasePath() + "/activity";

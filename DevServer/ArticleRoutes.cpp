@@ -124,7 +124,7 @@ QJsonObject ArticleRoutes::otherInfo(qint64 reader, qint64 pageId, const QString
   info["praNum"] = counts.good;
   info["criNum"] = counts.weak;
   info["userChoice"] = votes_.choice(reader, pageId);
-  const auto category = reader > 0 ? ServedArticles::categoryOf(pageId, rootUrl) : std::nullopt;
+  const auto category = reader > 0 ? ServedArticles::categoryOf(pageId) : std::nullopt;
   info["isSubscri"] = category && accounts.subscribes(reader, *category) ? 1 : 0;
   return info;
 }

@@ -76,12 +76,18 @@ QJsonObject CategoryRoutes::categoryPage(qint64 thirdTypeId, qint64 page, const 
   return QJsonObject{{"isLast", 0}, {"result", result}, {"description", categoryDescription(thirdTypeId)}};
 }
 
-std::optional<QJsonObject> CategoryRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
+std::optional<CategoryTree::Category> CategoryRoutes::listedCategory(qint64 pageId) {
   if (pageId < kCategoryArticleIdBase) return std::nullopt;
   const qint64 thirdTypeId = (pageId - kCategoryArticleIdBase) / 100, page = pageId % 100 / 10, index = pageId % 10;
   const auto category = CategoryTree::withId(thirdTypeId);
   if (!category || page < 1 || page > kPageCount || index >= kCategoryArticlesPerPage) return std::nullopt;
-  return categoryArticle(*category, page, index, rootUrl);
+  return category;
+}
+
+std::optional<QJsonObject> CategoryRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
+  const auto category = listedCategory(pageId);
+  if (!category) return std::nullopt;
+  return categoryArticle(*category, pageId % 100 / 10, pageId % 10, rootUrl);
 }
 
 void CategoryRoutes::install(DevServer& server, std::shared_ptr<AccountStore> accounts) {

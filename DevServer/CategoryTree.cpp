@@ -3,23 +3,44 @@
 #include "Shared/CategoryTreeRows.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
-// The rows' first-level ids 1 ... 4 are the channel groups 0 ... 3.
-constexpr qint64 kFirstChannelLevelId = 1;
+// The channel group of a first-level row: the rows' first-level ids 1 ... 4 are the groups 0 ... 3.
+std::optional<int> channelGroup(const CategoryTreeRows::GroupRow& groupRow) {
+  constexpr qint64 kFirstChannelLevelId = 1;
+  const qint64 group = groupRow.firstLevelId - kFirstChannelLevelId;
+  return group >= 0 && group < CategoryTree::kGroupCount ? std::optional(int(group)) : std::nullopt;
+}
 
 std::array<QList<CategoryTree::Category>, CategoryTree::kGroupCount> readGroups() {
   std::array<QList<CategoryTree::Category>, CategoryTree::kGroupCount> groups;
   for (const auto& groupRow : CategoryTreeRows::kTree) {
-    const qint64 group = groupRow.firstLevelId - kFirstChannelLevelId;
-    if (group < 0 || group >= CategoryTree::kGroupCount) continue;
+    const std::optional<int> group = channelGroup(groupRow);
+    if (!group) continue;
     for (const auto& row : groupRow.categories) {
       for (const auto& leaf : row.leaves)
-        groups[size_t(group)].append({int(group), row.id, leaf.id, QString::fromUtf8(leaf.name)});
+        groups[size_t(*group)].append({*group, row.id, leaf.id, QString::fromUtf8(leaf.name)});
     }
   }
   return groups;
+}
+
+// The leaves marked as samples, in their places; 0 for a place no leaf holds.
+std::array<QList<qint64>, CategoryTree::kGroupCount> readSamples() {
+  std::array<QList<qint64>, CategoryTree::kGroupCount> samples;
+  for (auto& ids : samples) ids.resize(CategoryTreeRows::kSamplesPerGroup);
+  for (const auto& groupRow : CategoryTreeRows::kTree) {
+    const std::optional<int> group = channelGroup(groupRow);
+    if (!group) continue;
+    for (const auto& row : groupRow.categories) {
+      for (const auto& leaf : row.leaves)
+        if (leaf.samplePlace >= 1 && leaf.samplePlace <= CategoryTreeRows::kSamplesPerGroup)
+          samples[size_t(*group)][leaf.samplePlace - 1] = leaf.id;
+    }
+  }
+  return samples;
 }
 
 const std::array<QList<CategoryTree::Category>, CategoryTree::kGroupCount>& groups() {
@@ -35,9 +56,9 @@ const QList<CategoryTree::Category>& CategoryTree::ofGroup(int group) {
 }
 
 const QList<qint64>& CategoryTree::sampleIds(int group) {
-  static const QList<QList<qint64>> samples{{25, 26, 19, 33}, {58, 62, 64, 71}, {73, 81, 97, 99}, {110, 113, 121, 111}};
+  static const auto samples = readSamples();
   static const QList<qint64> none;
-  return group >= 0 && group < samples.size() ? samples.at(group) : none;
+  return group >= 0 && group < kGroupCount ? samples[size_t(group)] : none;
 }
 
 std::optional<CategoryTree::Category> CategoryTree::find(qint64 thirdType) {

@@ -24,8 +24,9 @@ public:
 
   // The third-level categories of a channel group in the tree's order; none for another group.
   static const QList<Category>& ofGroup(int group);
-  // Four categories of a channel group, by id: what its channel lists for a request that names no subscriptions,
-  // and what the sample accounts start subscribed to. None for another group.
+  // The sample categories of a channel group, by id in the places the rows mark them (LeafRow::samplePlace): what
+  // its channel lists for a request that names no subscriptions, and what the sample accounts start subscribed
+  // to. None for another group.
   static const QList<qint64>& sampleIds(int group);
   // A category of a channel group, by id or by name.
   static std::optional<Category> find(qint64 thirdType);

@@ -105,6 +105,13 @@ const QList<ChannelPicture>& channelPictures() {
 
 QString channelPictureName(int index) { return QStringLiteral("channel%1.png").arg(index); }
 
+// The channel page's banner is the screen width by nine sixteenths of it, and its carousel fills that frame: a
+// banner's picture has that shape, in the colours of the others.
+constexpr int kBannerPictureWidth = 750;
+constexpr int kBannerPictureHeight = 422;
+
+QString bannerPictureName(int index) { return QStringLiteral("channel-banner%1.png").arg(index); }
+
 QByteArray drawChannelPicture(const ChannelPicture& picture, int index) {
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   image.fill(picture.colour);
@@ -147,6 +154,7 @@ constexpr qint64 kRowsPerPage = 4;
 QJsonObject channelArticle(qint64 page, qint64 index, const ChannelCategory& category, const QString& rootUrl) {
   const qint64 pageId = kChannelArticleIdBase + category.thirdType * kArticleIdsPerCategory + page * 100 + index;
   const int picture = int(pageId % channelPictures().size());
+  const QString pictureName = page == 0 ? bannerPictureName(picture) : channelPictureName(picture);
   const QString& name = category.name;
   return QJsonObject{
       {"pageId", pageId},
@@ -154,7 +162,7 @@ QJsonObject channelArticle(qint64 page, qint64 index, const ChannelCategory& cat
       {"thirdTypeName", name},
       {"pageTitle",
        QString(name + QStringLiteral("：") + channelTitleWords().at(int(pageId % channelTitleWords().size())))},
-      {"imageSrc", QString(rootUrl + QStringLiteral("/channel-images/") + channelPictureName(picture))},
+      {"imageSrc", QString(rootUrl + QStringLiteral("/channel-images/") + pictureName)},
       {"readNumber", 50 + pageId * 13 % 700},
       // The rows' date labels are 40 to 50 points wide: month and day.
       {"pageDate", QStringLiteral("03-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
@@ -195,7 +203,7 @@ QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QSt
   return QJsonObject{{"isLast", 0}, {"result", result}, {"title", title}};
 }
 
-std::optional<QJsonObject> ChannelRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
+std::optional<CategoryTree::Category> ChannelRoutes::listedCategory(qint64 pageId) {
   if (pageId < kChannelArticleIdBase) return std::nullopt;
   const auto category = CategoryTree::find((pageId - kChannelArticleIdBase) / kArticleIdsPerCategory);
   if (!category) return std::nullopt;
@@ -203,7 +211,13 @@ std::optional<QJsonObject> ChannelRoutes::listedArticle(qint64 pageId, const QSt
   const bool banner = page == 0 && index >= kFirstBannerIndex && index < kFirstBannerIndex + kBannerCount;
   const qint64 pages = pageCount(CategoryTree::ofGroup(category->group).size());
   if (!banner && (page < 1 || page > pages || index >= kRowsPerPage)) return std::nullopt;
-  return channelArticle(page, index, *category, rootUrl);
+  return category;
+}
+
+std::optional<QJsonObject> ChannelRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
+  const auto category = listedCategory(pageId);
+  if (!category) return std::nullopt;
+  return channelArticle(pageId % kArticleIdsPerCategory / 100, pageId % 100, *category, rootUrl);
 }
 
 QJsonArray ChannelRoutes::everyListableArticle(const QString& rootUrl) {
@@ -225,8 +239,12 @@ QJsonArray ChannelRoutes::everyListableArticle(const QString& rootUrl) {
 
 void ChannelRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
   auto drawn = std::make_shared<QMap<QString, QByteArray>>();
-  for (int i = 0; i < channelPictures().size(); ++i)
-    drawn->insert(channelPictureName(i), drawChannelPicture(channelPictures().at(i), i));
+  for (int i = 0; i < channelPictures().size(); ++i) {
+    const ChannelPicture& picture = channelPictures().at(i);
+    drawn->insert(channelPictureName(i), drawChannelPicture(picture, i));
+    drawn->insert(bannerPictureName(i),
+                  drawChannelPicture({kBannerPictureWidth, kBannerPictureHeight, picture.colour}, i));
+  }
   const QString base = DevServer::longBasePath();
   DevServer* host = &server;
   auto pins = std::make_shared<ChannelPins>();

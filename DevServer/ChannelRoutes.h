@@ -2,11 +2,13 @@
 // Sample content of the category channels (item numbers 2 subject, 3 ability, 4 planning, 5 interest): pages of
 // articles of the categories of the channel's group in the category tree (CategoryTree), grouped by category in
 // an order that brings a category back on a later page, enough pages that each category is listed (three at
-// least), banners on the first page, pictures of varied shapes for the interest cascade, and "isLast" past the
-// last page.
+// least), banners on the first page with pictures of the banner's own 16:9 shape, pictures of varied shapes for the
+// interest cascade, and "isLast" past the last page.
 // A logged-in user's pinned categories (kept in memory per user and channel) lead that user's pages, for a request
 // with that user's token; pinning and unpinning answer 0 for a body without the token's user, a channel or a
 // category. The pictures are drawn when the routes are installed.
+
+#include "CategoryTree.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -42,6 +44,7 @@ public:
                                  const std::optional<QList<qint64>>& subscribed = std::nullopt);
   // Every article a channel page may list, whatever the user subscribed.
   static QJsonArray everyListableArticle(const QString& rootUrl);
-  // The article a channel page lists under `pageId`, if one does.
+  // The article a channel page lists under `pageId`, if one does, and its category.
   static std::optional<QJsonObject> listedArticle(qint64 pageId, const QString& rootUrl);
+  static std::optional<CategoryTree::Category> listedCategory(qint64 pageId);
 };

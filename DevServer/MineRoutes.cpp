@@ -27,9 +27,23 @@ bool hasFeedbackContent(const QJsonObject& fields) {
 
 QString escaped(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
-const QStringList& messageSenderNames() {
-  static const QStringList names{QStringLiteral("小拉"), QStringLiteral("图书馆常客"), QString(),
-                                 QStringLiteral("小薇"), QStringLiteral("食堂评论家")};
+// Whom the sample replies and praise come from: members of the account set, and one who left no name.
+constexpr qint64 kUnnamedSender = 0;
+const QList<qint64>& sampleSenders() {
+  static const QList<qint64> senders{AccountRoutes::kPlatformUserId, AccountRoutes::kSecondUserId, kUnnamedSender,
+                                     AccountRoutes::kSampleUserId};
+  return senders;
+}
+
+// The senders' names as a reader's lists show them: nobody of the reader's own name, since the lists show that
+// name as the reader (their own portrait beside it).
+QStringList senderNamesFor(const AccountStore& accounts, qint64 reader) {
+  const std::optional<QString> own = accounts.nameOfUser(reader);
+  QStringList names;
+  for (const qint64 sender : sampleSenders()) {
+    const QString name = accounts.nameOfUser(sender).value_or(QString());
+    if (name != own) names.append(name);
+  }
   return names;
 }
 
@@ -41,9 +55,10 @@ const QStringList& sampleComments() {
   return comments;
 }
 
-// The n-th message of a list (0-based), its sender and its quoted comment.
-QJsonObject sampleMessage(int n, const QString& rootUrl, const QString& nameKey, const QString& photoKey) {
-  const QString name = messageSenderNames()[n % messageSenderNames().size()];
+// The n-th message of a list (0-based), from one of `senders`, and its quoted comment.
+QJsonObject sampleMessage(int n, const QStringList& senders, const QString& rootUrl, const QString& nameKey,
+                          const QString& photoKey) {
+  const QString name = senders[n % senders.size()];
   QJsonObject message{
       {QStringLiteral("comment"), escaped(sampleComments()[n % sampleComments().size()])},
       {QStringLiteral("date"), QStringLiteral("%1:%2  03-0%3").arg(9 + n % 10).arg(10 + n * 7 % 50).arg(1 + n % 8)}};
@@ -88,16 +103,17 @@ bool pastLastPage(qint64 page) { return page < 1 || page > MineRoutes::kMessageP
 
 }  // namespace
 
-QJsonObject MineRoutes::replyPage(qint64 page, const QString& rootUrl) {
+QJsonObject MineRoutes::replyPage(const AccountStore& accounts, qint64 reader, qint64 page, const QString& rootUrl) {
   if (pastLastPage(page)) return {{QStringLiteral("isLast"), 1}, {QStringLiteral("replyList"), QJsonArray{}}};
   static const QStringList answers{QStringLiteral("同意！我每天六点半就去了。"),
                                    QStringLiteral("微辣刚好，特辣真的受不了"),
                                    QStringLiteral("可以去三号楼，开到十一点"), QStringLiteral("听说下周就公布了"),
                                    QStringLiteral("+1，晚上跑步有点黑")};
+  const QStringList senders = senderNamesFor(accounts, reader);
   QJsonArray rows;
   for (int i = 0; i < kMessagesPerPage; ++i) {
     const int n = int(page - 1) * kMessagesPerPage + i;
-    QJsonObject row = sampleMessage(n, rootUrl, QStringLiteral("replyerName"), QStringLiteral("replyerPhoto"));
+    QJsonObject row = sampleMessage(n, senders, rootUrl, QStringLiteral("replyerName"), QStringLiteral("replyerPhoto"));
     row.insert(QStringLiteral("replyContent"), escaped(answers[n % answers.size()]));
     row.insert(QStringLiteral("pageId"), 101 + n % 4);
     // Ids of the comment server's sample comments, so that a reply to one is taken by the comment routes.
@@ -107,12 +123,13 @@ QJsonObject MineRoutes::replyPage(qint64 page, const QString& rootUrl) {
   return {{QStringLiteral("isLast"), 0}, {QStringLiteral("replyList"), rows}};
 }
 
-QJsonObject MineRoutes::praisePage(qint64 page, const QString& rootUrl) {
+QJsonObject MineRoutes::praisePage(const AccountStore& accounts, qint64 reader, qint64 page, const QString& rootUrl) {
   if (pastLastPage(page)) return {{QStringLiteral("isLast"), 1}, {QStringLiteral("praiseList"), QJsonArray{}}};
+  const QStringList senders = senderNamesFor(accounts, reader);
   QJsonArray rows;
   for (int i = 0; i < kMessagesPerPage; ++i) {
     const int n = int(page - 1) * kMessagesPerPage + i + 2;
-    rows.append(sampleMessage(n, rootUrl, QStringLiteral("praiserName"), QStringLiteral("praiserPhoto")));
+    rows.append(sampleMessage(n, senders, rootUrl, QStringLiteral("praiserName"), QStringLiteral("praiserPhoto")));
   }
   return {{QStringLiteral("isLast"), 0}, {QStringLiteral("praiseList"), rows}};
 }
@@ -153,12 +170,16 @@ void MineRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>&
     return DevServerReply::html(invitationPage(request.integerArgument(0)));
   });
   DevServer* host = &server;
-  server.addJsonRoute(
-      "GET", DevServer::longBasePath() + "/user/message/reply/%ld/%ld",
-      [host](const DevServerRequest& request) { return replyPage(request.integerArgument(1), host->rootUrl()); });
-  server.addJsonRoute(
-      "GET", DevServer::longBasePath() + "/user/message/praise/%ld/%ld",
-      [host](const DevServerRequest& request) { return praisePage(request.integerArgument(1), host->rootUrl()); });
+  server.addJsonRoute("GET", DevServer::longBasePath() + "/user/message/reply/%ld/%ld",
+                      [host, accounts](const DevServerRequest& request) {
+                        return replyPage(*accounts, request.integerArgument(0), request.integerArgument(1),
+                                         host->rootUrl());
+                      });
+  server.addJsonRoute("GET", DevServer::longBasePath() + "/user/message/praise/%ld/%ld",
+                      [host, accounts](const DevServerRequest& request) {
+                        return praisePage(*accounts, request.integerArgument(0), request.integerArgument(1),
+                                          host->rootUrl());
+                      });
   server.addJsonRoute("GET", DevServer::longBasePath() + "/user/getCollectList/%ld/%ld",
                       [host, accounts, collections](const DevServerRequest& request) -> DevServerReply {
                         if (!AccountRoutes::mayRead(request, *accounts, request.integerArgument(0)))

@@ -26,10 +26,11 @@ public:
   static constexpr int kMessagePages = 2;
   static constexpr int kMessagesPerPage = 5;
 
-  // The replies of GET <long base>/user/message/reply/<user id>/<page>; past the last page "isLast" is 1.
-  static QJsonObject replyPage(qint64 page, const QString& rootUrl);
-  // The praise of GET <long base>/user/message/praise/<user id>/<page>.
-  static QJsonObject praisePage(qint64 page, const QString& rootUrl);
+  // The replies of GET <long base>/user/message/reply/<user id>/<page>; past the last page "isLast" is 1. They come
+  // from other users than the reader, none of the reader's name.
+  static QJsonObject replyPage(const AccountStore& accounts, qint64 reader, qint64 page, const QString& rootUrl);
+  // The praise of GET <long base>/user/message/praise/<user id>/<page>, from others as the replies are.
+  static QJsonObject praisePage(const AccountStore& accounts, qint64 reader, qint64 page, const QString& rootUrl);
   static constexpr int kCollectionsPerPage = 5;
   // A collection's id is this base plus its page id.
   static constexpr qint64 kCollectIdBase = 9000;

@@ -3,6 +3,8 @@
 #include "BoundedInteger.h"
 #include "CategoryTree.h"
 
+#include "Shared/CategoryTreeRows.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
@@ -26,16 +28,16 @@ struct SampleArticle {
 // overfills: those titles keep to nine characters, one line even on a 320-point screen. Each article belongs to a
 // category of the tree, whose page its card under the article opens.
 const SampleArticle kSampleArticles[] = {
-    {u"开学第一周：宿舍生活指南", 129, Picture::Dormitory},  // 小资生活
-    {u"图书馆占座的十种方法", 85, Picture::Library},         // 经验交流
-    {u"食堂测评：麻辣香锅", 126, Picture::Canteen},          // 极致美食
-    {u"四六级备考时间表", 48, Picture::Library},             // 英语
-    {u"社团招新：等你加入", 61, Picture::Clubs},             // 交际礼仪
-    {u"校园跑步路线推荐", 117, Picture::Field},              // 田径世界
-    {u"期末复习不熬夜的秘诀", 71, Picture::Dormitory},       // 时间管理
-    {u"实习面试常见问题", 74, Picture::Clubs},               // 面试环节
-    {u"周末去哪儿：城市博物馆", 125, Picture::Field},        // 旅游达人
-    {u"毕业季：写给学弟学妹的信", 63, Picture::Field},       // 成长力
+    {u"开学第一周：宿舍生活指南", CategoryTreeRows::kLifestyle, Picture::Dormitory},
+    {u"图书馆占座的十种方法", CategoryTreeRows::kExamExperience, Picture::Library},
+    {u"食堂测评：麻辣香锅", CategoryTreeRows::kFood, Picture::Canteen},
+    {u"四六级备考时间表", CategoryTreeRows::kEnglish, Picture::Library},
+    {u"社团招新：等你加入", CategoryTreeRows::kEtiquette, Picture::Clubs},
+    {u"校园跑步路线推荐", CategoryTreeRows::kAthletics, Picture::Field},
+    {u"期末复习不熬夜的秘诀", CategoryTreeRows::kTimeManagement, Picture::Dormitory},
+    {u"实习面试常见问题", CategoryTreeRows::kInterviews, Picture::Clubs},
+    {u"周末去哪儿：城市博物馆", CategoryTreeRows::kTravel, Picture::Field},
+    {u"毕业季：写给学弟学妹的信", CategoryTreeRows::kGrowth, Picture::Field},
 };
 
 const SampleArticle& sampleArticle(qint64 pageId) {
@@ -116,6 +118,8 @@ std::optional<SampleContent::Image> SampleContent::image(const QString& name) co
 }
 
 QString SampleContent::articleTitle(qint64 pageId) { return QString::fromUtf16(sampleArticle(pageId).title); }
+
+qint64 SampleContent::categoryOf(qint64 pageId) { return sampleArticle(pageId).thirdType; }
 
 QJsonObject SampleContent::article(qint64 pageId, const QString& rootUrl) {
   const SampleArticle& sample = sampleArticle(pageId);

@@ -29,6 +29,8 @@ public:
   // One article summary as the lists carry it.
   static QJsonObject article(qint64 pageId, const QString& rootUrl);
   static QString articleTitle(qint64 pageId);
+  // The category of the tree the sample article is filed under, by id.
+  static qint64 categoryOf(qint64 pageId);
   // The page of GET <long base>/page/getPageInfo/<page id>/<user id>, under the title its list shows.
   static QString articlePage(qint64 pageId, const QString& title, qint64 userId, const QString& rootUrl);
 

@@ -24,7 +24,8 @@ QJsonArray ServedArticles::all(const QString& rootUrl) {
   if (madeFor == rootUrl && !made.isEmpty()) return made;
   QJsonArray articles;
   const QJsonObject recommend = SampleContent::recommendPage(rootUrl);
-  for (const char* list : {"title", "chosenList", "confirmList", "breakList"}) appendArticles(articles, recommend[list]);
+  for (const char* list : {"title", "chosenList", "confirmList", "breakList"})
+    appendArticles(articles, recommend[list]);
   for (const QJsonValue& subject : recommend["subjectList"].toArray()) appendArticles(articles, subject["pageList"]);
   appendArticles(articles, ChannelRoutes::everyListableArticle(rootUrl));
   for (qint64 category = 1; category <= CategoryRoutes::kLastCategoryId; ++category) {
@@ -46,7 +47,10 @@ QJsonObject ServedArticles::article(qint64 pageId, const QString& rootUrl) {
   return summary;
 }
 
-std::optional<qint64> ServedArticles::categoryOf(qint64 pageId, const QString& rootUrl) {
-  const auto category = CategoryTree::named(article(pageId, rootUrl).value("thirdTypeName").toString());
-  return category ? std::optional(category->thirdType) : std::nullopt;
+std::optional<qint64> ServedArticles::categoryOf(qint64 pageId) {
+  // As `article` takes the summary: a channel's over a category page's over the sample's.
+  auto category = ChannelRoutes::listedCategory(pageId);
+  if (!category) category = CategoryRoutes::listedCategory(pageId);
+  const qint64 id = category ? category->thirdType : SampleContent::categoryOf(pageId);
+  return CategoryTree::find(id) ? std::optional(id) : std::nullopt;
 }

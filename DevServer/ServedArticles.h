@@ -16,5 +16,5 @@ public:
   // The summary of `pageId` as its list carries it, over the sample summary for an id no list holds.
   static QJsonObject article(qint64 pageId, const QString& rootUrl);
   // The category of the tree that the article belongs to (a channel's or a category page's), if any.
-  static std::optional<qint64> categoryOf(qint64 pageId, const QString& rootUrl);
+  static std::optional<qint64> categoryOf(qint64 pageId);
 };

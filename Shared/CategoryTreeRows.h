@@ -9,9 +9,15 @@
 
 namespace CategoryTreeRows {
 
+// Each channel group has this many sample categories: what its channel lists for a request that names no
+// subscriptions, and what the sample accounts start subscribed to.
+inline constexpr int kSamplesPerGroup = 4;
+
 struct LeafRow {
   qint64 id;
   const char* name;
+  // The leaf's place among its group's sample categories, 1 ... kSamplesPerGroup; 0 for the others.
+  int samplePlace = 0;
 };
 
 struct CategoryRow {
@@ -25,7 +31,21 @@ struct GroupRow {
   std::initializer_list<CategoryRow> categories;
 };
 
-inline const std::initializer_list<GroupRow> kTree = {
+// Leaves that the samples name by id; the rows list them under these names.
+enum LeafId : qint64 {
+  kEnglish = 48,
+  kEtiquette = 61,
+  kGrowth = 63,
+  kTimeManagement = 71,
+  kInterviews = 74,
+  kExamExperience = 85,
+  kAthletics = 117,
+  kTravel = 125,
+  kFood = 126,
+  kLifestyle = 129,
+};
+
+inline constexpr std::initializer_list<GroupRow> kTree = {
     {1,
      {
          {5,
@@ -34,7 +54,7 @@ inline const std::initializer_list<GroupRow> kTree = {
            {16, "能源动力"},
            {17, "机械工程"},
            {18, "材料工程"},
-           {19, "计算机"},
+           {19, "计算机", 3},
            {20, "电信工程"},
            {21, "生物工程"},
            {22, "食品科学"},
@@ -42,15 +62,15 @@ inline const std::initializer_list<GroupRow> kTree = {
            {24, "土木建筑"}}},
          {6,
           "理学",
-          {{25, "物理"},
-           {26, "数学"},
+          {{25, "物理", 1},
+           {26, "数学", 2},
            {27, "化学"},
            {28, "地理学"},
            {29, "药学"},
            {30, "生物学"},
            {32, "心理学"},
            {31, "统计学"}}},
-         {7, "经济学", {{33, "金融学"}, {34, "国际经贸"}, {35, "经济学"}}},
+         {7, "经济学", {{33, "金融学", 4}, {34, "国际经贸"}, {35, "经济学"}}},
          {8,
           "管理学",
           {{36, "会计财管"},
@@ -63,32 +83,37 @@ inline const std::initializer_list<GroupRow> kTree = {
            {43, "旅游管理"},
            {44, "公共管理"}}},
          {9, "哲学", {{45, "哲学"}}},
-         {11, "外语学", {{48, "英语"}, {51, "法语"}, {49, "日语"}, {52, "德语"}, {50, "韩语"}}},
+         {11, "外语学", {{kEnglish, "英语"}, {51, "法语"}, {49, "日语"}, {52, "德语"}, {50, "韩语"}}},
          {10, "法学", {{46, "法学"}, {47, "社会学"}}},
          {12, "艺术学", {{53, "设计"}, {54, "广告"}, {55, "美术"}}},
      }},
     {2,
      {
-         {13, "实用软件", {{56, "Word"}, {57, "Excel"}, {58, "PPT"}, {59, "图像处理"}, {60, "视频制作"}}},
-         {14, "谈笑江湖", {{61, "交际礼仪"}, {62, "沟通口才"}}},
-         {15, "内功修炼", {{63, "成长力"}, {64, "行动力"}, {65, "影响力"}, {66, "思考力"}, {67, "领导力"}}},
+         {13, "实用软件", {{56, "Word"}, {57, "Excel"}, {58, "PPT", 1}, {59, "图像处理"}, {60, "视频制作"}}},
+         {14, "谈笑江湖", {{kEtiquette, "交际礼仪"}, {62, "沟通口才", 2}}},
+         {15, "内功修炼", {{kGrowth, "成长力"}, {64, "行动力", 3}, {65, "影响力"}, {66, "思考力"}, {67, "领导力"}}},
          {16, "思维境界", {{68, "逻辑思维"}, {69, "创新思维"}}},
-         {17, "律己秘籍", {{70, "情感调节"}, {71, "时间管理"}, {72, "理财达人"}}},
+         {17, "律己秘籍", {{70, "情感调节"}, {kTimeManagement, "时间管理", 4}, {72, "理财达人"}}},
      }},
     {3,
      {
          {18,
           "就业",
-          {{73, "求职简历"}, {74, "面试环节"}, {75, "职场礼仪"}, {76, "职场法则"}, {77, "职业规划"}, {78, "实习就业"}}},
+          {{73, "求职简历", 1},
+           {kInterviews, "面试环节"},
+           {75, "职场礼仪"},
+           {76, "职场法则"},
+           {77, "职业规划"},
+           {78, "实习就业"}}},
          {19,
           "考研",
           {{79, "考研资讯"},
            {80, "考研数学"},
-           {81, "考研英语"},
+           {81, "考研英语", 2},
            {82, "考研政治"},
            {83, "考研复试"},
            {84, "考研调剂"},
-           {85, "经验交流"}}},
+           {kExamExperience, "经验交流"}}},
          {20,
           "留学",
           {{86, "留学百科"},
@@ -102,34 +127,34 @@ inline const std::initializer_list<GroupRow> kTree = {
            {94, "留学日本"},
            {95, "留学韩国"},
            {96, "托福"},
-           {97, "雅思"},
+           {97, "雅思", 3},
            {98, "GRE"}}},
-         {21, "创业", {{99, "创业学堂"}, {100, "创业资讯"}, {101, "名人视角"}, {102, "创投动向"}}},
+         {21, "创业", {{99, "创业学堂", 4}, {100, "创业资讯"}, {101, "名人视角"}, {102, "创投动向"}}},
      }},
     {4,
      {
-         {23, "娱乐前线", {{110, "电影频道"}, {111, "影视综艺"}, {112, "演出票务"}}},
+         {23, "娱乐前线", {{110, "电影频道", 1}, {111, "影视综艺", 4}, {112, "演出票务"}}},
          {24,
           "运动达人",
-          {{113, "热血篮球"},
+          {{113, "热血篮球", 2},
            {114, "顶级足球"},
            {115, "风云网球"},
            {116, "飞扬乒羽"},
-           {117, "田径世界"},
+           {kAthletics, "田径世界"},
            {118, "动感单车"},
            {119, "激情赛车"},
            {120, "水上竞技"},
            {122, "极致排球"},
            {123, "极限运动"},
-           {121, "健身塑形"}}},
+           {121, "健身塑形", 3}}},
          {25,
           "闲情雅致",
           {{124, "寰宇摄影"},
-           {125, "旅游达人"},
-           {126, "极致美食"},
+           {kTravel, "旅游达人"},
+           {kFood, "极致美食"},
            {127, "潮流穿搭"},
            {128, "时尚美妆"},
-           {129, "小资生活"},
+           {kLifestyle, "小资生活"},
            {130, "品味花艺"},
            {131, "手工DIY"},
            {132, "四季养生"},
@@ -165,5 +190,14 @@ inline const std::initializer_list<GroupRow> kTree = {
          {4, "整合", {{10, "24h头条"}, {11, "24h娱乐"}, {12, "24h体育"}, {13, "24h科技"}, {14, "24h商业"}}},
      }},
 };
+
+// The largest leaf id: every third-level category's id lies between 1 and it.
+constexpr qint64 lastLeafId() {
+  qint64 last = 0;
+  for (const GroupRow& group : kTree)
+    for (const CategoryRow& category : group.categories)
+      for (const LeafRow& leaf : category.leaves) last = leaf.id > last ? leaf.id : last;
+  return last;
+}
 
 }  // namespace CategoryTreeRows

@@ -6,6 +6,7 @@
 #include "Other/VLPalette.h"
 
 #include "../Account/ScreenLogin.h"
+#include "../Other/BnrCycleScrollViewTestAPI.h"
 #include "../Shell/ShellTestFixture.h"
 #include "AccountRoutes.h"
 #include "AccountStore.h"
@@ -25,6 +26,7 @@
 #include "Kits/AnalyticsKit.h"
 #include "Mine/VLZMyViewController.h"
 #include "Network/NetworkState.h"
+#include "Other/BnrCycleScrollView.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLColumnSortButton.h"
 #include "Other/VLCommonSingleValueModel.h"
@@ -33,6 +35,7 @@
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UINavigationController.h"
@@ -434,4 +437,41 @@ TEST_F(ChannelContainerTest, ASampleAccountsChannelsAndItsSubscriptionsNameTheSa
       for (const auto& node : section->subArray) listed << node->name;
     EXPECT_EQ(listed, samples[size_t(group)]);
   }
+}
+
+// A carousel fills its frame with each banner's picture, so a picture of another shape shows squashed: every banner
+// the server sends has its carousel's shape, on the recommend page, each channel and the activities hub.
+TEST_F(ChannelContainerTest, EveryBannerPictureHasTheShapeOfItsCarousel) {
+  ASSERT_TRUE(ScreenLogin::logIn(*container_, QStringLiteral("13800138024"), AccountRoutes::kSamplePassword));
+  if (container_->presentedViewController()) container_->dismissViewControllerAnimated(false);
+  QSet<const BnrCycleScrollView*> checked;
+  const auto checkTheCarousels = [&] {
+    waitForAnswers();
+    for (BnrCycleScrollView* carousel : UserInput::findAll<BnrCycleScrollView>()) {
+      const BnrCycleScrollViewTestAPI api(*carousel);
+      const auto& pictures = api.imagesGroup();
+      if (pictures.empty()) continue;
+      const auto loaded = [&] {
+        return std::all_of(pictures.begin(), pictures.end(), [](const auto& p) { return p->size().height() > 0; });
+      };
+      ASSERT_TRUE(RunLoop::main().runUntil(loaded, 10));
+      const CGSize frame = carousel->bounds().size();
+      for (const auto& picture : pictures) {
+        const double squash = (picture->size().width() / picture->size().height()) / (frame.width() / frame.height());
+        EXPECT_NEAR(squash, 1, 0.01) << "a picture of " << picture->size().width() << " x " << picture->size().height()
+                                     << " in a frame of " << frame.width() << " x " << frame.height();
+      }
+      checked << carousel;
+    }
+  };
+  for (int page = 0; page < VLMainViewController::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    container_->navView()->buttonArray().at(size_t(page))->sendActionsForControlEvents(UIControlEvents::TouchDown);
+    RunLoop::main().runFor(1);
+    checkTheCarousels();
+  }
+  EXPECT_EQ(checked.size(), VLMainViewController::kPageCount) << "the recommend page's and each channel's";
+  topOfTab(2);
+  checkTheCarousels();
+  EXPECT_EQ(checked.size(), VLMainViewController::kPageCount + 1) << "and the activities hub's";
 }

@@ -95,7 +95,8 @@ TEST_F(VLMessageViewControllerTest, APageAnsweredAfterAPullDownIsDroppedAndAPull
   auto replies = screen->messageTable();
   ASSERT_EQ(replies->replyArray().size(), 5);
   // The second page is answered once the pull down has asked for the first again.
-  HeldAnswer late(server(), "*", kReplyPath.arg(2), DevServerReply::json(MineRoutes::replyPage(2, rootUrl())));
+  HeldAnswer late(server(), "*", kReplyPath.arg(2),
+                  DevServerReply::json(MineRoutes::replyPage(*server().accounts(), 42, 2, rootUrl())));
   replies->loadMoreData();
   replies->loadMoreData();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return late.arrived(); }, 5));
