@@ -1,5 +1,5 @@
 // The community's notices in the picture tour (logged in): a community push while the application is active
-// (the push alert, then the community's own, whose "查看" opens the post with the comment, on the light bar of a
+// (the push alert, then the community's own, whose "查看" opens the post with the comment, on the dark bar of a
 // stack of its own, where the author's centre opens one of the author's posts in the application's post detail); the
 // likers of the sample post with twelve likers; the share panel over a feed list, a direct step: the rows keep their
 // share button hidden, so no tap opens it. The comment and like notices are pictured on the message centre's road.

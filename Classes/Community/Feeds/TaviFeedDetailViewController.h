@@ -1,5 +1,6 @@
 #pragma once
-// The community layer's own post detail: the post (with its likers row inside the post row), then its comments
+// The community layer's own post detail: the post (with its likers row inside the post row and its collect button,
+// "收藏" / "已收藏", at the end of its date row, which adds or drops the favourite with its toasts), then its comments
 // under a "评论(n)" / "转发(n)" header, a bottom bar (like, forward, comment) at the view's bottom edge, a "more"
 // button with the post's menu and a comment input bar over the keyboard. Opened from a feed list's origin post
 // (show type 2), from a push (by id, as the root of a presented navigation controller, where back dismisses) and

@@ -278,7 +278,23 @@ void TaviFeedsTableViewCell::reloadMenuBgViewWithFeed(const CommunityFeed& feed,
   commentBgView_->setFrame(CGRect(width - kCountBoxWidth, 0, kCountBoxWidth, kCountRowHeight));
   forwardBgView_->setFrame(CGRect(width - 2 * kCountBoxWidth, 0, kCountBoxWidth, kCountRowHeight));
   likeBgView_->setFrame(forwardBgView_->frame());
-  collectionButton_->setFrame(CGRect(width - 3 * kCountBoxWidth, 0, kCountBoxWidth, kCountRowHeight));
+  placeCollectionButton(feed, originHeigt);
+}
+
+void TaviFeedsTableViewCell::placeCollectionButton(const CommunityFeed& feed, double originHeigt) {
+  const double width = subViewWidth_;
+  if (feedStyle_->feedType() != TaviFeedStyle::kFeedTypeDetail) {
+    bottomMenuBgView_->addSubview(collectionButton_);
+    collectionButton_->setFrame(CGRect(width - 3 * kCountBoxWidth, 0, kCountBoxWidth, kCountRowHeight));
+    collectionButton_->setHidden(false);
+    return;
+  }
+  // The detail hides the count row for its own bottom bar, where the post is collected: the button ends the date
+  // row on its own there.
+  contentView()->addSubview(collectionButton_);
+  const double x = feedStyle_->subViewOriginX() + width - kCountBoxWidth;
+  collectionButton_->setFrame(CGRect(x, originHeigt, kCountBoxWidth, kCountRowHeight));
+  collectionButton_->setHidden(feed.isDeleted());
 }
 
 TaviMutiStyleTextView::ClickBlock TaviFeedsTableViewCell::textTapBlock() {

@@ -8,7 +8,9 @@
 // Sizes chosen here: marks 59 x 16 under the portrait at x 0; name 20 high, in the detail as high as the portrait
 // (TaviFeedStyle::nameLabelHeight); the count row 20 high across the content column at the date's height, its boxes
 // 50 wide from the right (comment, then like in the hidden forward box's place, then the collect button, "收藏" or,
-// for a post the user collected, "已收藏"); the location row 18 high across the box; the date 20 high.
+// for a post the user collected, "已收藏"); the location row 18 high across the box; the date 20 high. In the
+// detail, which hides the count row, the collect button stands alone at the date row's right end (but for a deleted
+// post).
 
 #include "TaviClickActionDelegate.h"
 #include "TaviFeedStyle.h"
@@ -102,6 +104,7 @@ private:
   double reloadLocation(double boxHeight);
   double reloadGridViewWithFeed(double originHeigt, const QList<CommunityImage>& imagesArr, double originX);
   void reloadMenuBgViewWithFeed(const CommunityFeed& feed, double originHeigt);
+  void placeCollectionButton(const CommunityFeed& feed, double originHeigt);
   TaviMutiStyleTextView::ClickBlock textTapBlock();
   void goToFeedDetailView();
   void goToForwardDetailView();

@@ -139,9 +139,11 @@ void TaviMessageManager::openFeedDetail(const QString& feedId, const QString& co
   if (!commentId.isEmpty()) viewExtra.insert(kCommentIdKey, commentId);
   auto detail = TaviFeedDetailViewController::initWithFeed(feedId, commentId, viewExtra);
   if (!commentId.isEmpty()) detail->setShowType(kCommentShowType);
-  presenter->presentViewController(std::make_shared<TaviNavigationController>(detail), true);
+  presenter->presentViewController(TaviNavigationController::onTheTabsBar(detail), true);
 }
 
 void TaviMessageManager::openRemoteNotices(const std::shared_ptr<UIViewController>& presenter) {
-  if (presenter) TaviNavigationController::presentRoute(*presenter, TaviRemoteNoticeRoute{});
+  if (!presenter) return;
+  if (auto notices = VLRoutes::make(TaviRemoteNoticeRoute{}))
+    presenter->presentViewController(TaviNavigationController::onTheTabsBar(notices), true);
 }

@@ -7,6 +7,7 @@
 //   TaviNavigationController on the top-most presented screen;
 // - "TaviRemoteNoticeViewController": the administrator notices (TaviRemoteNoticeRoute), presented inside a new
 //   TaviNavigationController on the top-most presented screen;
+//   both stacks wear the "话题" tab's dark bar, so that every screen pushed there reads as it does from "发现";
 // - anything else, or a payload without "tvwsq": nothing.
 // Payloads are outside input: an id opens only as a short string of the service's id form (isServiceId); a
 // comment id that is not one is dropped. Every community push posts "kTaviRemoteNotificationReceivedNotification"

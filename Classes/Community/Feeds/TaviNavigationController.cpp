@@ -8,6 +8,13 @@ QColor TaviNavigationController::barTextColor(const UINavigationBar& bar) {
   return VLContrast::isLight(bar.effectiveBarColor()) ? kDarkBarText : QColor(Qt::white);
 }
 
+std::shared_ptr<TaviNavigationController> TaviNavigationController::onTheTabsBar(
+    const std::shared_ptr<UIViewController>& root) {
+  auto navigation = std::make_shared<TaviNavigationController>(root);
+  navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
+  return navigation;
+}
+
 void TaviNavigationController::viewDidLoad() {
   UINavigationController::viewDidLoad();
   tintBar();

@@ -6,6 +6,8 @@
 #include "Community/Feeds/TaviFeedsTableViewCell.h"
 #include "Community/Feeds/TaviMutiTextRunClickUser.h"
 #include "Community/Feeds/TaviOperationNotifications.h"
+#include "Community/Users/TaviFavouratesViewController.h"
+#include "Community/Users/TaviFindViewController.h"
 
 #include "AlertDriver.h"
 #include "KeyboardDriver.h"
@@ -15,6 +17,8 @@
 #include "Device/Pasteboard.h"
 #include "Foundation/NotificationCenter.h"
 #include "Kits/CommunityIdentityMap.h"
+#include "Other/TaviCommunityRoutes.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITextField.h"
@@ -106,6 +110,37 @@ protected:
     return n;
   }
   qsizetype depth() const { return qsizetype(navigation_->viewControllers().size()); }
+  static std::shared_ptr<TaviFeedsTableViewCell> postRow(TaviFeedDetailViewController& screen) {
+    return std::dynamic_pointer_cast<TaviFeedsTableViewCell>(
+        screen.feedsTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  }
+  // Taps the view as a user does and returns the toast it brought; the toast has gone when this returns.
+  QString tapForToast(const UIView* view) {
+    screen_.tap(view);
+    RunLoop::main().runUntil([] { return !toastText().isEmpty(); });
+    const QString shown = toastText();
+    screen_.runFor(3);
+    return shown;
+  }
+  // Whether 发现 → 收藏, opened from the stack's root as from the "话题" tab's, lists the post.
+  bool listedInFavourites(const QString& feedId) {
+    navigation_->popToRootViewControllerAnimated(false);
+    VLRoutes::push(*navigation_->topViewController(), TaviFindRoute{}, false);
+    screen_.runFor(0.5);
+    auto menu = std::dynamic_pointer_cast<TaviFindViewController>(navigation_->topViewController());
+    if (!menu) return false;
+    menu->tranToUsersFavourites();
+    screen_.runFor(0.5);
+    auto favourites = std::dynamic_pointer_cast<TaviFavouratesViewController>(navigation_->topViewController());
+    if (!favourites) return false;
+    RunLoop::main().runUntil([&] { return favourites->feedsTableView()->isLoadFinish(); });
+    settle();
+    const QList<CommunityFeedRef> feeds = favourites->feedsTableView()->feeds();
+    navigation_->popToRootViewControllerAnimated(false);
+    screen_.runFor(0.5);
+    return std::any_of(feeds.cbegin(), feeds.cend(),
+                       [&](const CommunityFeedRef& feed) { return feed->feedId == feedId; });
+  }
 };
 
 TEST_F(TaviFeedDetailTest, OpenedByIdShowsAnEmptyPostRowUntilThePostArrives) {
@@ -499,6 +534,39 @@ TEST_F(TaviFeedDetailTest, ACommentsHeartLikesItWhereATapOnTheCommentOpensItsShe
   screen_.tap(commentRow(*screen, 0)->commentTextView().get());
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return sheetShown(*screen); }));
   EXPECT_EQ(sheetTitles(*screen), QStringList({QStringLiteral("举报"), QStringLiteral("删除")}));
+}
+
+// The post row hides its count row for the bottom bar; its collect button shows all the same, adds the post to
+// 发现 → 收藏 and drops it again, and a refused toggle tells the kit's error and changes nothing.
+TEST_F(TaviFeedDetailTest, TheCollectButtonShowsAndKeepsThePostInTheFavourites) {
+  const QString id = addPost(QStringLiteral("d-collect"), kOther);
+  struct Step {
+    const char* shown;
+    const char* toast;
+    const char* after;
+    bool listed;
+  } const steps[] = {{"收藏", "收藏成功", "已收藏", true}, {"已收藏", "取消收藏成功", "收藏", false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.toast);
+    auto screen = openById(id);
+    ASSERT_TRUE(postRow(*screen));
+    EXPECT_TRUE(postRow(*screen)->bottomMenuBgView()->isHidden());
+    const auto button = postRow(*screen)->collectionButton();
+    ASSERT_TRUE(screen_.isVisible(*button));
+    EXPECT_EQ(button->currentTitle(), QString::fromUtf8(step.shown));
+    EXPECT_EQ(tapForToast(button.get()), QString::fromUtf8(step.toast));
+    EXPECT_EQ(postRow(*screen)->collectionButton()->currentTitle(), QString::fromUtf8(step.after));
+    EXPECT_EQ(listedInFavourites(id), step.listed);
+  }
+
+  auto screen = openById(id);
+  server().community()->setForcedCode(QStringLiteral("/feed/favourite"), 10018);
+  EXPECT_EQ(tapForToast(postRow(*screen)->collectionButton().get()),
+            QStringLiteral("你的收藏列表已满，请先移除一些收藏项"));
+  EXPECT_FALSE(screen->feed()->isFavourite);
+  EXPECT_EQ(postRow(*screen)->collectionButton()->currentTitle(), QStringLiteral("收藏"));
+  server().community()->clearForcedCodes();
+  EXPECT_FALSE(listedInFavourites(id));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Community/Feeds/TaviFeedsTableViewCell.h"
 #include "Community/Feeds/TaviLabel.h"
 #include "CommunityFeedSamples.h"
+#include "CommunityTextRunPoint.h"
 
 #include "Kits/CommunityIdentityMap.h"
 #include "ScreenDriver.h"
@@ -52,16 +53,6 @@ protected:
     driver_.screenshot();  // draws the texts, which records where their runs are
     return cell;
   }
-  // Where the run with this text was drawn, in window coordinates.
-  static CGPoint runPoint(const TaviMutiStyleTextView& view, const QString& text) {
-    for (const auto& [rect, run] : view.runRectDictionary()) {
-      if (run->text() != text) continue;
-      const CGPoint inView(rect.center().x(), view.bounds().height() - rect.center().y() + 2);
-      return view.convertPointToView(inView, nullptr);
-    }
-    ADD_FAILURE() << "no run " << text.toStdString();
-    return {};
-  }
   // A point of the first line that no run covers: right after the line's first run, or at its start.
   static CGPoint plainPoint(const TaviMutiStyleTextView& view) {
     std::optional<CGRect> first;
@@ -87,17 +78,17 @@ TEST_F(TaviFeedsTableViewCellTest, EveryTapReportsWhatTheTableSays) {
   const auto own = [](auto pick) { return pick; };
   const Case cases[] = {
       {"portrait", Sample::kMentions, own([](auto& c) { return centreOf(*c.portrait()); }), {"user: 小薇"}},
-      {"user run", Sample::kMentions, own([](auto& c) { return runPoint(*c.feedStyleView(), "@林小夕"); }),
+      {"user run", Sample::kMentions, own([](auto& c) { return textRunPoint(*c.feedStyleView(), "@林小夕"); }),
        {"user: 林小夕"}},
       {"box user run not among the users", Sample::kForwardOfMentions,
-       own([](auto& c) { return runPoint(*c.originFeedStyleView(), "@阿杰"); }), {}},
+       own([](auto& c) { return textRunPoint(*c.originFeedStyleView(), "@阿杰"); }), {}},
       {"box author run", Sample::kForwardOfMentions,
-       own([](auto& c) { return runPoint(*c.originFeedStyleView(), "@小薇"); }), {"user: 小薇"}},
-      {"topic run", Sample::kTopics, own([](auto& c) { return runPoint(*c.feedStyleView(), "#校园生活#"); }),
+       own([](auto& c) { return textRunPoint(*c.originFeedStyleView(), "@小薇"); }), {"user: 小薇"}},
+      {"topic run", Sample::kTopics, own([](auto& c) { return textRunPoint(*c.feedStyleView(), "#校园生活#"); }),
        {"topic: 校园生活"}},
       {"box topic run", Sample::kForwardOfTopics,
-       own([](auto& c) { return runPoint(*c.originFeedStyleView(), "#校园生活#"); }), {}},
-      {"link", Sample::kLinks, own([](auto& c) { return runPoint(*c.feedStyleView(), "www.example.com/guide"); }),
+       own([](auto& c) { return textRunPoint(*c.originFeedStyleView(), "#校园生活#"); }), {}},
+      {"link", Sample::kLinks, own([](auto& c) { return textRunPoint(*c.feedStyleView(), "www.example.com/guide"); }),
        {"url: http://www.example.com/guide"}},
       {"text without run", Sample::kEmoji, own([](auto& c) { return plainPoint(*c.feedStyleView()); }),
        {"feed: rich4"}},
@@ -146,7 +137,7 @@ TEST_F(TaviFeedsTableViewCellTest, APictureTapHandsOverABlockThatPresentsTheView
 TEST_F(TaviFeedsTableViewCellTest, ADelegateThatAnswersNothingHearsNothing) {
   delegate_ = std::make_shared<ReportRecorder>(false);
   auto cell = show(sampleStyle(Sample::kMentions));
-  for (const CGPoint& point : {centreOf(*cell->portrait()), runPoint(*cell->feedStyleView(), "@阿杰"),
+  for (const CGPoint& point : {centreOf(*cell->portrait()), textRunPoint(*cell->feedStyleView(), "@阿杰"),
                                centreOf(*cell->likeBgView()), centreOf(*cell->commentBgView())}) {
     driver_.tap(point);
     driver_.runFor(0.5);

@@ -1,18 +1,26 @@
 // The community push glue through the program's own launch: which payloads open a post (and how), where it
-// opens, the login gate first, the received-push notification, the shell's hooks end to end, and the server's
-// community pushes reaching this device by its community alias.
+// opens, the login gate first, the received-push notification, the shell's hooks end to end, the server's
+// community pushes reaching this device by its community alias, and the bar the screens pushed over the post read on.
 #include "../Shell/ShellTestFixture.h"
 
 #include "Community/Feeds/TaviFeedDetailViewController.h"
+#include "Community/Feeds/TaviFeedTableView.h"
+#include "Community/Feeds/TaviFeedsTableViewCell.h"
+#include "Community/Feeds/TaviLikeListView.h"
+#include "Community/Feeds/VLFeedDetailViewController.h"
+#include "Community/Users/TaviUserCenterViewController.h"
 #include "Community/Feeds/TaviLoginManager.h"
 #include "Community/Feeds/TaviMessageManager.h"
 #include "Community/Feeds/TaviNavigationController.h"
 #include "Community/Users/TaviRemoteNoticeViewController.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
+#include "Tour/ScreenLegibility.h"
 
 #include "AccountStore.h"
 #include "CommunityNoticeSample.h"
+#include "CommunityTextRunPoint.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
@@ -22,14 +30,22 @@
 #include "Kits/CommunitySession.h"
 #include "Kits/PushKit.h"
 #include "MessagingHub.h"
+#include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UICollectionView.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UserInput.h"
 #include "UIKit/UILocalNotification.h"
 #include "UIKit/UIWindow.h"
 
 #include "AlertDriver.h"
+#include "TestEnvironment.h"
 #include "TestResets.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -96,6 +112,27 @@ protected:
                                                      .toString().toLatin1()});
     request.body = QJsonDocument(body).toJson();
     return QJsonDocument::fromJson(server().answer(request).body).object();
+  }
+  // "查看" on the community's own alert; the other alerts of the push are closed.
+  static void viewTheCommunityAlert() {
+    while (AlertDriver::isShowing()) {
+      if (AlertDriver::title() == QStringLiteral("收到一条通知")) ASSERT_TRUE(AlertDriver::pressButton("查看"));
+      else AlertDriver::pressButtonAtIndex(0);
+    }
+  }
+  // The legibility findings ("... (x,y w×h) ...", in points of the window) of what lies above `barBottom`.
+  static QStringList barFindings(const QStringList& findings, double barBottom) {
+    static const QRegularExpression place(QStringLiteral(R"(\((-?[\d.]+),(-?[\d.]+) )"));
+    QStringList onTheBar;
+    for (const QString& finding : findings) {
+      const QRegularExpressionMatch match = place.match(finding);
+      if (!match.hasMatch() || match.captured(2).toDouble() < barBottom) onTheBar << finding;
+    }
+    return onTheBar;
+  }
+  static std::shared_ptr<TaviFeedsTableViewCell> firstPostRow(UITableView& table) {
+    return std::dynamic_pointer_cast<TaviFeedsTableViewCell>(
+        table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
   }
 };
 
@@ -194,6 +231,7 @@ TEST_F(TaviMessageManagerTest, AnAdministratorsNoticeReachesThisDeviceAndItsView
   ASSERT_TRUE(navigation);
   auto notices = std::dynamic_pointer_cast<TaviRemoteNoticeViewController>(navigation->topViewController());
   ASSERT_TRUE(notices);
+  EXPECT_EQ(navigation->navigationBar()->barTintColor(), VLPalette::kBar) << "the bar of the tab they open from";
   ASSERT_TRUE(waitFor([&] { return !notices->dataArray().isEmpty(); }));
   const auto shown = communityRecordsOf<CommunityNotificationRef>(notices->dataArray());
   EXPECT_EQ(shown.first()->text, "图书馆周日闭馆");
@@ -345,4 +383,95 @@ TEST_F(TaviMessageManagerTest, InTheBackgroundACommunityPushWaitsForItsNotificat
   RunLoop::main().runFor(1);
   ASSERT_EQ(announced.size(), 1);
   EXPECT_EQ(announced[0].value("feed_id"), CommunityNoticeSample::kLongPostId);
+}
+
+// 阿杰 comments on 小薇's post and 小薇 looks at the push. On the stack the post opens on, the screens a reader pushes
+// (a liker's centre, the post's #topic#, and from the centre a post's 评论 and its 查看话题) draw their bar items for
+// the "话题" tab's dark bar, as they are reached from 发现: every one of them, and the post, reads on its bar.
+TEST_F(TaviMessageManagerTest, EveryScreenPushedOverAPushedPostReadsOnItsBar) {
+  auto store = server().community();
+  store->addTopic({QStringLiteral("t-bar"), QStringLiteral("自习室"), QString(), QString()});
+  const QString topicRun = QStringLiteral("#自习室#");
+  const QString liker = QStringLiteral("u1102");
+  const QString time = QDateTime::currentDateTime().addSecs(-600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  CommunityStore::Feed post;
+  post.id = QStringLiteral("p-bar");
+  post.creator = QStringLiteral("u%1").arg(kPushedUser);
+  post.content = QStringLiteral("期末资料整理好了 ") + topicRun;
+  post.topics = {QStringLiteral("t-bar")};
+  post.createTime = time;
+  post.likes.append({liker, time});
+  store->addFeed(post);
+  CommunityStore::Feed likersPost = post;
+  likersPost.id = QStringLiteral("p-liker");
+  likersPost.creator = liker;
+  likersPost.content = QStringLiteral("晚上一起去 ") + topicRun;
+  likersPost.likes.clear();
+  store->addFeed(likersPost);
+
+  launch();
+  UIApplication::sharedApplication().becomeActive();
+  openPushChannelAs(kPushedUser);
+  communityLogin(kPushedUser);
+  const QString uid = CommunitySession::sharedSession().uid();
+  ASSERT_TRUE(waitFor([&] { return server().messagingHub()->isAliasBound(uid); }));
+  const QJsonObject commented =
+      asUser(kCommentingUser, "/community/feed/comment", {{"feed_id", "p-bar"}, {"content", "求一份"}});
+  ASSERT_EQ(commented.value("err_code").toInt(), 0);
+  ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); })) << "the comment's push arrives";
+  viewTheCommunityAlert();
+  RunLoop::main().runFor(1);
+  auto detail = openedOn(root());
+  ASSERT_TRUE(detail);
+  ASSERT_TRUE(waitFor([&] { return !detail->likeListView()->likeList().isEmpty(); }));
+  const auto stack = detail->navigationController();
+  UserInput input;
+  const auto readsOnItsBar = [&](const QString& screenClass) {
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
+    RunLoop::main().runFor(1);
+    ASSERT_EQ(stack->topViewController()->className(), screenClass);
+    const QStringList found = barFindings(ScreenLegibility::check(screenClass, Renderer::renderScreen()),
+                                          stack->navigationBar()->frame().bottom());
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+  };
+  const auto tapLiker = [&] {
+    input.tap(
+        detail->likeListView()->likeUserListView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(0, 0)).get());
+  };
+
+  readsOnItsBar(QStringLiteral("TaviFeedDetailViewController"));
+  {
+    SCOPED_TRACE("a liker's portrait");
+    tapLiker();
+    readsOnItsBar(QStringLiteral("TaviUserCenterViewController"));
+    stack->popViewControllerAnimated(false);
+  }
+  {
+    SCOPED_TRACE("the post's #topic#");
+    RunLoop::main().runFor(1);
+    auto row = firstPostRow(*detail->feedsTableView());
+    ASSERT_TRUE(row);
+    Renderer::renderScreen();  // drawing the text places its runs
+    input.tap(textRunPoint(*row->feedStyleView(), topicRun));
+    readsOnItsBar(QStringLiteral("TaviTopicFeedViewController"));
+    stack->popViewControllerAnimated(false);
+  }
+  {
+    SCOPED_TRACE("评论 of the liker's post, then 查看话题");
+    RunLoop::main().runFor(1);
+    tapLiker();
+    RunLoop::main().runFor(1);
+    auto centre = std::dynamic_pointer_cast<TaviUserCenterViewController>(stack->topViewController());
+    ASSERT_TRUE(centre);
+    ASSERT_TRUE(waitFor([&] { return !centre->feedsTableView()->feeds().isEmpty(); }));
+    RunLoop::main().runFor(1);
+    auto row = firstPostRow(*centre->feedsTableView());
+    ASSERT_TRUE(row);
+    input.tap(row->commentBgView().get());
+    readsOnItsBar(QStringLiteral("VLFeedDetailViewController"));
+    auto topicButton = stack->topViewController()->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(topicButton && topicButton->customView());
+    input.tap(topicButton->customView().get());
+    readsOnItsBar(QStringLiteral("VLTopicFeedViewController"));
+  }
 }

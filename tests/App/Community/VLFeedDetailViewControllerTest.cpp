@@ -83,8 +83,8 @@ protected:
   static void type(VLFeedDetailViewController& detail, const QString& text) { detail.field()->insertText(text); }
 };
 
-// The detail is pushed on the tab's dark bar and on the light bar of a community screen presented on its own (a
-// post a push opened, the recommended topics): its back arrow, title and "查看话题" read on either.
+// The detail is pushed on the tab's dark bar and on the light bar of a community screen presented on its own (the
+// recommended topics): its back arrow, title and "查看话题" read on either.
 TEST_F(VLFeedDetailViewControllerTest, TheBarItemsReadOnTheBarTheDetailIsPushedOn) {
   addPost(QStringLiteral("bar"), 1);
   auto topic = std::make_shared<CommunityTopic>();
