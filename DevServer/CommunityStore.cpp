@@ -231,7 +231,9 @@ void CommunityStore::countFeed(const Feed& feed, int delta) {
   for (const QString& topic : QSet<QString>(feed.topics.cbegin(), feed.topics.cend())) livePostsIn_[topic] += delta;
 }
 
-void CommunityStore::fileComment(const Comment& comment) {
+void CommunityStore::fileComment(const Comment& filed) {
+  Comment comment = filed;
+  comment.serial = ++nextSerial_;
   comments_.insert(comment.id, comment);
   commentsOn_[comment.feed].append(comment.id);
   commentsBy_[comment.creator].append(comment.id);
@@ -476,13 +478,20 @@ CommunityStore::Page CommunityStore::commentsSent(const QString& viewer, const Q
 
 CommunityStore::Page CommunityStore::commentPage(const QStringList& ids, const QString& viewer, const QString& cursor,
                                                  qint64 count, const QString& imageBase) const {
-  // Newest first; the lists only grow, so a comment is named by its place from the oldest.
+  // Newest first.
   const qsizetype total = ids.size();
   const auto at = [&](qsizetype i) -> const Comment& { return *comments_.constFind(ids.at(total - 1 - i)); };
+  const std::optional<qint64> serial = PageCursor::number(cursor);
+  qsizetype from = cursor.isEmpty() ? 0 : total;
+  if (serial) {
+    const auto older = std::partition_point(
+        ids.cbegin(), ids.cend(), [&](const QString& id) { return comments_.constFind(id)->serial < *serial; });
+    from = total - (older - ids.cbegin());
+  }
   return keptPage(
-      total, newestAfterPlace(total, cursor), [&](qsizetype i) { return at(i).status < kDeletedStatus; }, count,
+      total, from, [&](qsizetype i) { return at(i).status < kDeletedStatus; }, count,
       [&](qsizetype i) { return commentJson(at(i), viewer, imageBase); },
-      [&](qsizetype i) { return QString::number(total - 1 - i); });
+      [&](qsizetype i) { return QString::number(at(i).serial); });
 }
 
 CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const QString& cursor, qint64 count,
@@ -676,11 +685,53 @@ CommunityStore::Result CommunityStore::deleteFeed(const QString& actor, const QS
   if (feed.creator != actor && !users_.value(actor).hasDeletePermission) return kNoPermission;
   feed.status = kDeletedStatus;
   release(feed);
+  dropWhatWasMadeFor(feed);
   countFeed(feed, -1);
   const qsizetype number = postNumbers_.value(feedId, -1);
   livePosts_.remove(number);
   (feed.isTop ? pinnedPostsBy_ : unpinnedPostsBy_)[feed.creator].remove(number);
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
+}
+
+void CommunityStore::dropWhatWasMadeFor(Feed& feed) {
+  for (Like& like : feed.likes) budget_->giveBack(like.charge);
+  feed.likes.clear();
+  budget_->giveBackAll(feed.favouritedBy);
+  budget_->giveBackAll(feed.reportedBy);
+  dropComments(feed.id);
+}
+
+void CommunityStore::dropComments(const QString& feedId) {
+  const QStringList ids = commentsOn_.take(feedId);
+  liveCommentsOn_.remove(feedId);
+  const QSet<QString> gone(ids.cbegin(), ids.cend());
+  QSet<QString> writers;
+  QSet<QString> readers;
+  for (const QString& id : ids) {
+    Comment comment = comments_.take(id);
+    budget_->giveBack(comment.charge);
+    budget_->giveBackAll(comment.likedBy);
+    budget_->giveBackAll(comment.reportedBy);
+    writers.insert(comment.creator);
+    readers.insert(comment.replyUser);
+  }
+  readers.insert(feeds_.value(feedId).creator);
+  const auto isGone = [&](const QString& id) { return gone.contains(id); };
+  for (const QString& uid : std::as_const(writers)) commentsBy_[uid].removeIf(isGone);
+  for (const QString& uid : std::as_const(readers))
+    if (commentsTo_.contains(uid)) commentsTo_[uid].removeIf(isGone);
+}
+
+QStringList CommunityStore::pushedAbout(const QString& feedId) const {
+  std::lock_guard lock(mutex_);
+  const auto feed = feeds_.constFind(feedId);
+  if (feed == feeds_.cend()) return {};
+  QStringList uids{feed->creator};
+  for (const QString& id : commentsOn_.value(feedId)) {
+    const QString& replied = comments_.constFind(id)->replyUser;
+    if (!replied.isEmpty() && !uids.contains(replied)) uids.append(replied);
+  }
+  return uids;
 }
 
 CommunityStore::Result CommunityStore::deleteComment(const QString& actor, const QString& commentId,

@@ -94,6 +94,7 @@ public:
     ChargedUids likedBy;
     ChargedUids reportedBy;
     UserStoreBudget::Charge charge;
+    qint64 serial = 0;  // given by the store as the comment is filed: a list's comments are in its order
   };
   // An administrator notice to one user.
   struct Notice {
@@ -230,7 +231,11 @@ public:
   Result likeComment(const QString& actor, const QString& commentId, bool like, const QString& imageBase);
   Result favouriteFeed(const QString& actor, const QString& feedId, bool favourite, const QString& imageBase);
   Result comment(const QString& actor, const QJsonObject& body, const QString& imageBase);
+  // A deleted post keeps its record alone: its likes, favourites, reports and comments (with their likes and
+  // reports) go, each given back to who paid for it.
   Result deleteFeed(const QString& actor, const QString& feedId, const QString& imageBase);
+  // The uids a push about the post may be held for: its author and those its comments reply to.
+  QStringList pushedAbout(const QString& feedId) const;
   Result deleteComment(const QString& actor, const QString& commentId, const QString& imageBase);
   Result reportFeed(const QString& actor, const QString& feedId);
   // An administrator's notice ("content", 1 to 300 characters) to "uid", or to every other user without one:
@@ -343,7 +348,8 @@ private:
   std::optional<qsizetype> cursorPost(const QString& cursor) const;
   // The cursor naming the post of `number`.
   QString postCursor(qsizetype number) const;
-  // The live comments of `ids` (oldest first), newest first, as a page for the viewer.
+  // The live comments of `ids` (oldest first), newest first, as a page for the viewer. A comment is named by its
+  // serial, which holds while comments before it go with their posts.
   Page commentPage(const QStringList& ids, const QString& viewer, const QString& cursor, qint64 count,
                    const QString& imageBase) const;
   QJsonObject personJson(const QString& uid, const QString& viewer, const QString& imageBase) const;
@@ -366,6 +372,9 @@ private:
   // Under the lock: what a deleted post or comment gives back (its texts and pictures; its record stays).
   void release(Feed& feed);
   void release(Comment& comment);
+  // Under the lock: what others made for a deleted post goes, given back: its relations and its comments.
+  void dropWhatWasMadeFor(Feed& feed);
+  void dropComments(const QString& feedId);
 
   mutable std::mutex mutex_;
   int pageSize_ = kDefaultPageSize;
@@ -411,5 +420,5 @@ private:
   QHash<QString, ChargedUids> userReports_;     // reporter -> the uids it reported
   QHash<QString, int> shares_;                  // feed id -> shares
   qint64 nextId_ = 1;
-  qint64 nextSerial_ = 0;  // of likes and follows, in the order they are made
+  qint64 nextSerial_ = 0;  // of likes, follows and comments, in the order they are made
 };

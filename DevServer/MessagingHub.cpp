@@ -965,6 +965,16 @@ void MessagingHub::queuePushToUser(const QString& userId, const QJsonObject& pay
   queuePush(QStringLiteral("user:") + userId, payload, {});
 }
 
+void MessagingHub::dropPushesToAlias(const QString& alias,
+                                     const std::function<bool(const QJsonObject& payload)>& about) {
+  std::lock_guard lock(mutex_);
+  const auto held = heldPushes_.find(QStringLiteral("alias:") + alias);
+  if (held == heldPushes_.end()) return;
+  for (qsizetype i = held->pushes.size() - 1; i >= 0; --i)
+    if (about(held->pushes.at(i).payload)) dropPush(*held, i);
+  if (held->pushes.isEmpty()) heldPushes_.erase(held);
+}
+
 int MessagingHub::heldPushCountForAlias(const QString& alias) const {
   std::lock_guard lock(mutex_);
   return int(heldPushes_.value(QStringLiteral("alias:") + alias).pushes.size());

@@ -121,6 +121,8 @@ public:
   // its addresses once, the oldest first.
   void queuePushToAlias(const QString& alias, const QJsonObject& payload, const QString& causer = {});
   void queuePushToUser(const QString& userId, const QJsonObject& payload);
+  // The pushes held for the alias whose payload `about` picks go, given back to whoever caused them.
+  void dropPushesToAlias(const QString& alias, const std::function<bool(const QJsonObject& payload)>& about);
   // Who may bind an alias: only the user it belongs to (the content server says: the community user of the user's
   // own login). Without it no alias is bound. Set before the server starts.
   using AliasOwnership = std::function<bool(const QString& alias, const QString& userId)>;
