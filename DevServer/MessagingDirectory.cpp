@@ -142,6 +142,8 @@ MessagingDirectory::Discussion MessagingDirectory::forget(const QString& id) {
   Discussion gone = discussions_.take(id);
   giveBack(gone.recordCharge);
   giveBack(gone.nameCharge);
+  const auto created = discussionsCreated_.find(gone.creatorId);
+  if (created != discussionsCreated_.end() && --*created == 0) discussionsCreated_.erase(created);
   return gone;
 }
 

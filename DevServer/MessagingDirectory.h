@@ -37,12 +37,12 @@ public:
     QSet<QString> memberIds;
   };
 
-  // Discussions. Each answers the changed record, or nothing when the rules refuse the change. A user creates at
-  // most kDiscussionsPerCreator of them, each kept until its last member quits and counted until then in its
-  // creator's budget, its name in the budget of whoever named it, and each member in the budget of who added it
-  // until the member is removed or quits. A discussion has at most kMaxDiscussionMembers members, its creator among
-  // them (what one request may name): a creation or an addition that would pass them, or the budget, is refused
-  // whole. An addition costs what it adds.
+  // Discussions. Each answers the changed record, or nothing when the rules refuse the change. A user keeps at
+  // most kDiscussionsPerCreator it created, each kept until its last member quits and counted until then among
+  // them and in its creator's budget, its name in the budget of whoever named it, and each member in the budget of
+  // who added it until the member is removed or quits. A discussion has at most kMaxDiscussionMembers members, its
+  // creator among them (what one request may name): a creation or an addition that would pass them, or the budget, is
+  // refused whole. An addition costs what it adds.
   static constexpr int kDiscussionsPerCreator = 10;
   static constexpr int kMaxDiscussionMembers = 500;
 
@@ -93,8 +93,8 @@ private:
   // would pass the bound or the budget.
   bool join(Discussion& discussion, const QStringList& memberIds, const QString& payer);
   void leaveDiscussion(Discussion& discussion, const QString& memberId);
-  // The discussion nobody is left in goes, what it was charged given back; its last record. Its creation still
-  // counts for its creator.
+  // The discussion nobody is left in goes, what it was charged given back, and counts no more among its
+  // creator's; its last record.
   Discussion forget(const QString& id);
   // A charge to the user, free without a budget; nothing when its budget has no room.
   std::optional<UserStoreBudget::Charge> charge(const QString& userId, qint64 bytes);
@@ -112,6 +112,6 @@ private:
   QHash<QString, UserStoreBudget::Charge> notificationStatuses_;  // of the blocked conversations only
   // user -> the users it has a private conversation with: the charge on the side of the first sender
   QHash<QString, ChargedUsers> conversations_;
-  QHash<QString, int> discussionsCreated_;
+  QHash<QString, int> discussionsCreated_;  // creator -> its discussions still kept
   int nextDiscussion_ = 1;
 };
