@@ -24,13 +24,19 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 
 class CommunityStore {
 public:
   // A service error code, or the answer's "data".
   using Result = std::variant<int, QJsonValue>;
-  // Who made a relation to a thing (a like, a favourite, a report, a follow), each with what it was charged.
+  // Who made a relation to a post or a comment (a like, a favourite, a report); what each was charged the store
+  // keeps apart from the records, which are copied.
+  using Uids = std::set<QString>;
+  // Who made a relation to a user (a follow, a report), each with what it was charged.
   using ChargedUids = UserStoreBudget::ChargesBy<QString>;
 
   struct User {
@@ -44,7 +50,6 @@ public:
     bool hasDeletePermission = false;
     int accountType = 0;           // 1: may be asked for announcements; 3: an official account, never followed or reported
     bool mayAnnounce = false;      // the permission to post announcements
-    UserStoreBudget::Charge portraitCharge;  // what an uploaded portrait counts in the user's budget
   };
   struct Topic {
     QString id;
@@ -61,7 +66,6 @@ public:
   struct Like {
     QString uid;
     QString time;
-    UserStoreBudget::Charge charge;
     qint64 serial = 0;  // given by the store as the like is kept: the likes of a post are in its order
   };
   struct Feed {
@@ -77,11 +81,10 @@ public:
     int status = 0;
     bool isTop = false;
     QList<Like> likes;  // oldest first
-    ChargedUids favouritedBy;
-    ChargedUids reportedBy;
+    Uids favouritedBy;
+    Uids reportedBy;
     int forwardCount = 0;
     int type = 0;  // 0 ordinary, 1 announcement
-    UserStoreBudget::Charge charge;  // what it counts in its author's budget; nothing for the sample's
   };
   struct Comment {
     QString id;
@@ -91,9 +94,8 @@ public:
     QString replyUser;
     QString createTime;
     int status = 0;
-    ChargedUids likedBy;
-    ChargedUids reportedBy;
-    UserStoreBudget::Charge charge;
+    Uids likedBy;
+    Uids reportedBy;
     qint64 serial = 0;  // given by the store as the comment is filed: a list's comments are in its order
   };
   // An administrator notice to one user.
@@ -142,6 +144,7 @@ public:
   // budget a user's new thing is refused (50004); a deleted post or comment gives back its texts and pictures.
   explicit CommunityStore(std::shared_ptr<UserStoreBudget> budget);
   CommunityStore();
+  ~CommunityStore();
 
   void setPageSize(int size);
   int pageSize() const;
@@ -362,10 +365,17 @@ private:
   // Under the lock: the user's key in the budget, and a charge of the acting user's.
   QString budgetKey(const QString& uid) const;
   std::optional<UserStoreBudget::Charge> charge(const QString& uid, qint64 bytes);
+  // What the users' relations to the record of one id, each by its user's uid, were charged: keyed by the
+  // record's own id, whose text the key shares.
+  using RelationCharges = UserStoreBudget::ChargesBy<std::pair<QString, QString>>;
   // Under the lock: the actor's relation made, charged (false when its budget has no room), or undone and given
-  // back.
+  // back; to a user, or to the record `recordId` (whose charge goes to `charges`).
   bool relate(ChargedUids& relations, const QString& actor);
   void unrelate(ChargedUids& relations, const QString& actor);
+  bool relate(Uids& relations, RelationCharges& charges, const QString& recordId, const QString& actor);
+  void unrelate(Uids& relations, RelationCharges& charges, const QString& recordId, const QString& actor);
+  // Every relation to the record given back, none left.
+  void unrelateAll(Uids& relations, RelationCharges& charges, const QString& recordId);
   // What a post (beside its pictures' bytes) or a comment keeps, as it is now.
   static qint64 keptCost(const Feed& feed, qint64 pictureBytes);
   static qint64 keptCost(const Comment& comment);
@@ -415,9 +425,18 @@ private:
     QList<qint64> serials;
   };
   QHash<QString, Followed> following_;
-  QHash<QString, ChargedUids> fans_;            // uid -> the uids following the user, each follow's charge
-  QHash<QString, QStringList> followedTopics_;  // uid -> topic ids
-  QHash<QString, ChargedUids> userReports_;     // reporter -> the uids it reported
+  std::unordered_map<QString, ChargedUids> fans_;         // uid -> the uids following the user, each follow's charge
+  QHash<QString, QStringList> followedTopics_;            // uid -> topic ids
+  std::unordered_map<QString, ChargedUids> userReports_;  // reporter -> the uids it reported
+  // What users were charged for what they made, apart from the records, which are copied: a post's or a comment's
+  // own charge by its id, a like of a post by the like's serial, favourites, reports and likes of comments by the
+  // record's id and the user's uid, and an uploaded portrait by its user's uid. The sample's own have none.
+  std::unordered_map<QString, UserStoreBudget::Charge> recordCharges_;
+  std::unordered_map<qint64, UserStoreBudget::Charge> likeCharges_;
+  RelationCharges favouriteCharges_;
+  RelationCharges reportCharges_;
+  RelationCharges commentLikeCharges_;
+  std::unordered_map<QString, UserStoreBudget::Charge> portraitCharges_;
   QHash<QString, int> shares_;                  // feed id -> shares
   qint64 nextId_ = 1;
   qint64 nextSerial_ = 0;  // of likes, follows and comments, in the order they are made

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <memory>
+#include <type_traits>
 #include <variant>
 
 namespace {
@@ -393,26 +394,29 @@ TEST_F(UserStoreBudgetTest, ADeletedPostGivesBackWhatEverybodyMadeForIt) {
   EXPECT_EQ(budget().held(fan.key()), fanBefore);
 }
 
-// A thing's charge is given back once, whole, whichever copy of the thing holds it (a record handed out, a copy
-// changed and written back): a second give-back is stopped where it happens, not at another thing's give-back once
-// the payer's total runs out, and a change through a copy is the thing's.
-TEST(UserStoreBudgetDeathTest, AChargeGivenBackTwiceBreaksTheBudgetsContractWhereItHappens) {
+// A charge is the one ticket of its entry: it moves but is never copied (a copy does not compile), so it is given
+// back once, whole. One dropped while it still names its entry, or overwritten by another, would keep that room
+// taken for good: that breaks the budget's contract where it happens.
+static_assert(!std::is_copy_constructible_v<UserStoreBudget::Charge> &&
+              !std::is_copy_assignable_v<UserStoreBudget::Charge>);
+TEST(UserStoreBudgetDeathTest, AChargeDroppedWithoutBeingGivenBackBreaksTheBudgetsContractWhereItHappens) {
   UserStoreBudget budget;
-  UserStoreBudget::Charge other = *budget.charge("1101", UserStoreBudget::kRelationBytes);
-  UserStoreBudget::Charge charge = *budget.charge("1101", UserStoreBudget::kRelationBytes);
-  const UserStoreBudget::Charge handedOut = charge;
-  budget.giveBack(charge);
-  EXPECT_EQ(budget.held("1101"), UserStoreBudget::kRelationBytes);
-  UserStoreBudget::Charge copy = handedOut;
-  EXPECT_DEATH(budget.giveBack(copy), "check failed");
+  EXPECT_DEATH({ UserStoreBudget::Charge dropped = *budget.charge("1101", UserStoreBudget::kRelationBytes); },
+               "check failed");
+  EXPECT_DEATH(
+      {
+        UserStoreBudget::Charge held = *budget.charge("1101", UserStoreBudget::kRelationBytes);
+        held = *budget.charge("1101", UserStoreBudget::kRelationBytes);
+      },
+      "check failed");
 
   UserStoreBudget::Charge portrait = *budget.charge("1101", 100);
-  UserStoreBudget::Charge changed = portrait;
-  ASSERT_TRUE(budget.replace(changed, "1101", 300));
-  EXPECT_EQ(budget.bytesOf(portrait), 300);
-  budget.giveBack(portrait);
-  EXPECT_EQ(budget.held("1101"), UserStoreBudget::kRelationBytes);
-  budget.giveBack(other);
+  UserStoreBudget::Charge moved = std::move(portrait);
+  EXPECT_TRUE(portrait.isFree()) << "the ticket moved away";
+  ASSERT_TRUE(budget.replace(moved, "1101", 300));
+  EXPECT_EQ(budget.held("1101"), 300);
+  budget.giveBack(moved);
+  EXPECT_TRUE(moved.isFree());
   EXPECT_EQ(budget.held("1101"), 0);
 }
 
