@@ -40,6 +40,10 @@ AccountStore::AccountStore()
   for (const qint64 userId : accounts_.keys()) focus_.insert(userId, samples);
 }
 
+AccountStore::~AccountStore() {
+  for (auto& [userId, kept] : portraits_) budget_->giveBack(kept.charge);
+}
+
 AccountStore::Account* AccountStore::accountOf(qint64 userId) {
   const auto found = accounts_.find(userId);
   return found == accounts_.end() ? nullptr : &*found;
@@ -331,10 +335,15 @@ bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
     std::lock_guard lock(mutex_);
     if (!accountOf(userId)) return false;
     // A save sends the picture shown again: the same one keeps its address, which others hold.
-    KeptPortrait kept = portraits_.value(userId);
+    const auto [found, added] = portraits_.try_emplace(userId);
+    KeptPortrait& kept = found->second;
     changed = kept.portrait.png != png;
-    if (changed && !budget_->replace(kept.charge, budgetKey(userId), png.size())) return false;
-    if (changed) portraits_.insert(userId, KeptPortrait{Portrait{png, ++portraitsSet_}, kept.charge});
+    if (changed && !budget_->replace(kept.charge, budgetKey(userId), png.size())) {
+      if (added) portraits_.erase(found);
+      return false;
+    }
+    if (changed) kept.portrait = Portrait{png, ++portraitsSet_};
+    else if (added) portraits_.erase(found);
   }
   if (changed) tellCardChanged(userId);
   return true;
@@ -342,7 +351,9 @@ bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
 
 bool AccountStore::hasRoomForPortrait(qint64 userId, qint64 bytes) const {
   std::lock_guard lock(mutex_);
-  return budget_->hasRoom(budgetKey(userId), bytes - budget_->bytesOf(portraits_.value(userId).charge));
+  const auto found = portraits_.find(userId);
+  const qint64 kept = found == portraits_.end() ? 0 : budget_->bytesOf(found->second.charge);
+  return budget_->hasRoom(budgetKey(userId), bytes - kept);
 }
 
 bool AccountStore::profileComplete(qint64 userId) const {
@@ -352,7 +363,7 @@ bool AccountStore::profileComplete(qint64 userId) const {
     if (!account || !account->profileSaved || account->name.isEmpty() || account->sex.isEmpty() ||
         account->school.isEmpty() || account->schoolYear <= 0)
       return false;
-    if (portraits_.contains(userId)) return true;
+    if (portraits_.count(userId)) return true;
   }
   // The sample users' portraits are read from disk: outside the lock.
   return SamplePortraits::all().contains(userId);
@@ -360,8 +371,8 @@ bool AccountStore::profileComplete(qint64 userId) const {
 
 std::optional<AccountStore::Portrait> AccountStore::portrait(qint64 userId) const {
   std::lock_guard lock(mutex_);
-  const auto found = portraits_.constFind(userId);
-  return found == portraits_.cend() ? std::nullopt : std::optional(found->portrait);
+  const auto found = portraits_.find(userId);
+  return found == portraits_.end() ? std::nullopt : std::optional(found->second.portrait);
 }
 
 bool AccountStore::setBody(qint64 userId, qint64 height, qint64 weight) {

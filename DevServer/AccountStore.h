@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 class CollectionStore;
 class PointsLedger;
@@ -49,6 +50,7 @@ public:
   static const QList<SampleMember>& sampleMembers();
 
   AccountStore();
+  ~AccountStore();
 
   // What an account keeps, as the screens give it: a nickname of 1 to 50 UTF-16 units (the nickname editor's
   // limit), a password of 6 to kMaxPasswordLength characters, a sex of "男" or "女" and a school of at most
@@ -222,7 +224,7 @@ private:
     Portrait portrait;
     UserStoreBudget::Charge charge;
   };
-  QHash<qint64, KeptPortrait> portraits_;
+  std::unordered_map<qint64, KeptPortrait> portraits_;
   qint64 portraitsSet_ = 0;
   mutable QHash<QString, qint64> tokens_;
   mutable QHash<qint64, QStringList> tokensOfUser_;

@@ -7,6 +7,10 @@
 
 CollectionStore::CollectionStore(std::shared_ptr<UserStoreBudget> budget) : budget_(std::move(budget)) {}
 
+CollectionStore::~CollectionStore() {
+  while (!collected_.empty()) giveBackAll(collected_.begin()->first);
+}
+
 QList<qint64> CollectionStore::samplePages() {
   QList<qint64> pages;
   for (qint64 page = 112; page >= 101; --page) pages.append(page);
@@ -23,10 +27,10 @@ bool CollectionStore::contains(qint64 userId, qint64 pageId) const { return page
 
 std::optional<QDateTime> CollectionStore::collectedAt(qint64 userId, qint64 pageId) const {
   std::lock_guard lock(mutex_);
-  const auto shelf = collected_.constFind(userId);
-  if (shelf == collected_.cend()) return std::nullopt;
-  const auto collected = shelf->find(pageId);
-  if (collected == shelf->end()) return std::nullopt;
+  const auto shelf = collected_.find(userId);
+  if (shelf == collected_.end()) return std::nullopt;
+  const auto collected = shelf->second.find(pageId);
+  if (collected == shelf->second.end()) return std::nullopt;
   return collected->second.at;
 }
 
@@ -36,10 +40,10 @@ bool CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected)
   if (!collected) {
     takeOut(userId, pageId);
   } else if (!pages.contains(pageId)) {
-    const auto charged = budget_->charge(AccountStore::budgetKey(userId), UserStoreBudget::kRelationBytes);
+    auto charged = budget_->charge(AccountStore::budgetKey(userId), UserStoreBudget::kRelationBytes);
     if (!charged) return false;
     pages.prepend(pageId);
-    collected_[userId].emplace(pageId, Collected{QDateTime::currentDateTime(), *charged});
+    collected_[userId].emplace(pageId, Collected{QDateTime::currentDateTime(), std::move(*charged)});
   }
   return true;
 }
@@ -47,8 +51,14 @@ bool CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected)
 void CollectionStore::startEmpty(qint64 userId) {
   std::lock_guard lock(mutex_);
   shelves_.insert(userId, {});
-  for (auto& [page, collected] : collected_[userId]) budget_->giveBack(collected.charge);
-  collected_.remove(userId);
+  giveBackAll(userId);
+}
+
+void CollectionStore::giveBackAll(qint64 userId) {
+  const auto shelf = collected_.find(userId);
+  if (shelf == collected_.end()) return;
+  for (auto& [page, collected] : shelf->second) budget_->giveBack(collected.charge);
+  collected_.erase(shelf);
 }
 
 bool CollectionStore::remove(qint64 userId, const QList<qint64>& pageIds) {
@@ -66,10 +76,10 @@ void CollectionStore::takeOut(qint64 userId, qint64 pageId) {
   // Only what was collected while the server runs has a moment, and a cost.
   const auto shelf = collected_.find(userId);
   if (shelf == collected_.end()) return;
-  const auto collected = shelf->find(pageId);
-  if (collected == shelf->end()) return;
+  const auto collected = shelf->second.find(pageId);
+  if (collected == shelf->second.end()) return;
   budget_->giveBack(collected->second.charge);
-  shelf->erase(collected);
+  shelf->second.erase(collected);
 }
 
 QList<qint64>& CollectionStore::shelf(qint64 userId) {

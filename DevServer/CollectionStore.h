@@ -15,10 +15,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 class CollectionStore {
 public:
   explicit CollectionStore(std::shared_ptr<UserStoreBudget> budget);
+  ~CollectionStore();
   CollectionStore(const CollectionStore&) = delete;
   CollectionStore& operator=(const CollectionStore&) = delete;
 
@@ -41,6 +43,8 @@ private:
   QList<qint64>& shelf(qint64 userId);
   // Takes the page off the user's list, giving back what it cost.
   void takeOut(qint64 userId, qint64 pageId);
+  // Gives back what the user's pages collected while the server runs cost, and forgets them.
+  void giveBackAll(qint64 userId);
 
   // A page collected while the server runs: when, and what it counts in its user's budget.
   struct Collected {
@@ -52,5 +56,6 @@ private:
 
   mutable std::mutex mutex_;
   QHash<qint64, QList<qint64>> shelves_;
-  QHash<qint64, std::map<qint64, Collected>> collected_;  // a map: a hash's table alone is a kilobyte or more
+  // user -> its pages collected while the server runs; a map each: a hash's table alone is a kilobyte or more
+  std::unordered_map<qint64, std::map<qint64, Collected>> collected_;
 };

@@ -55,6 +55,12 @@ QJsonArray sampleReplies(qint64 commentId, const QString& rootUrl) {
 
 CommentRoutes::CommentRoutes(std::shared_ptr<const AccountStore> accounts) : accounts_(std::move(accounts)) {}
 
+CommentRoutes::~CommentRoutes() {
+  UserStoreBudget& budget = *accounts_->budget();
+  for (auto& [comment, praisers] : praisedBy_) budget.giveBackAll(praisers);
+  for (UserStoreBudget::Charge& charge : postedCharges_) budget.giveBack(charge);
+}
+
 void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes,
                             const std::shared_ptr<AccountStore>& accounts) {
   const QString base = DevServer::longBasePath();
@@ -102,10 +108,10 @@ CommentRoutes::Comment CommentRoutes::sampleComment(qint64 pageId, int index, co
 QJsonObject CommentRoutes::shownComment(const Comment& comment, qint64 userId, const QString& rootUrl) const {
   QJsonObject fields = comment.fields;
   const qint64 id = fields.value("commentId").toInteger();
-  const auto praisers = praisedBy_.constFind(id);
-  const bool any = praisers != praisedBy_.cend();
-  fields["praiseNum"] = fields.value("praiseNum").toInteger() + (any ? qint64(praisers->size()) : 0);
-  fields["hasPraised"] = any && praisers->contains(userId) ? 1 : 0;
+  const auto praisers = praisedBy_.find(id);
+  const bool any = praisers != praisedBy_.end();
+  fields["praiseNum"] = fields.value("praiseNum").toInteger() + (any ? qint64(praisers->second.size()) : 0);
+  fields["hasPraised"] = any && praisers->second.contains(userId) ? 1 : 0;
   if (id >= kFirstPostedId) {
     const qint64 author = fields.value("senderId").toInteger();
     fields["replyNum"] = postedReplies_.value(id).size();
@@ -157,7 +163,9 @@ QJsonObject CommentRoutes::addComment(const QJsonObject& body) {
   if (toComId != -1 && !knownComment(toComId)) return {{"commentOK", 0}};
   // Kept for the server's life: each counts in its author's budget.
   const qint64 cost = UserStoreBudget::recordCost({text, body.value("date").toString()});
-  if (!accounts_->budget()->charge(AccountStore::budgetKey(userId), cost)) return {{"commentOK", 0}};
+  std::optional<UserStoreBudget::Charge> charged = accounts_->budget()->charge(AccountStore::budgetKey(userId), cost);
+  if (!charged) return {{"commentOK", 0}};
+  postedCharges_.push_back(std::move(*charged));
   if (toComId != -1) {
     postedReplies_[toComId].prepend(
         Reply{QJsonObject{{"replyContent", text}, {"replyDate", body.value("date")}}, userId});
@@ -191,17 +199,17 @@ QJsonObject CommentRoutes::praise(const QJsonObject& body) {
   if (userId < 0 || !knownComment(commentId) || (type != 1 && type != -1)) return {{"commentOK", 0}};
   // Looked up, not made: a refused praise keeps nothing.
   const auto praisers = praisedBy_.find(commentId);
-  const bool praised = praisers != praisedBy_.end() && praisers->contains(userId);
+  const bool praised = praisers != praisedBy_.end() && praisers->second.contains(userId);
   if ((type == 1) == praised) return {{"commentOK", 0}};
   UserStoreBudget& budget = *accounts_->budget();
   const QString praiser = AccountStore::budgetKey(userId);
   if (type == 1) {
-    const std::optional<UserStoreBudget::Charge> charged = budget.charge(praiser, UserStoreBudget::kRelationBytes);
+    std::optional<UserStoreBudget::Charge> charged = budget.charge(praiser, UserStoreBudget::kRelationBytes);
     if (!charged) return {{"commentOK", 0}};
-    praisedBy_[commentId].emplace(userId, *charged);
+    praisedBy_[commentId].emplace(userId, std::move(*charged));
   } else {
-    budget.giveBack(*praisers, userId);
-    if (praisers->empty()) praisedBy_.erase(praisers);
+    budget.giveBack(praisers->second, userId);
+    if (praisers->second.empty()) praisedBy_.erase(praisers);
   }
   return {{"commentOK", 1}};
 }

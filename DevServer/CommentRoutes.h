@@ -18,6 +18,8 @@
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 class AccountStore;
 class DevServer;
@@ -35,6 +37,7 @@ public:
   static constexpr int kMaxDateLength = 32;
 
   explicit CommentRoutes(std::shared_ptr<const AccountStore> accounts);
+  ~CommentRoutes();
 
   static void install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes,
                       const std::shared_ptr<AccountStore>& accounts);
@@ -71,6 +74,7 @@ private:
   mutable std::mutex mutex_;
   QHash<qint64, QList<Comment>> posted_;
   QHash<qint64, QList<Reply>> postedReplies_;
-  QHash<qint64, UserStoreBudget::ChargesBy<qint64>> praisedBy_;  // comment -> its praisers, each's charge
+  std::unordered_map<qint64, UserStoreBudget::ChargesBy<qint64>> praisedBy_;  // comment -> its praisers, each's charge
+  std::vector<UserStoreBudget::Charge> postedCharges_;  // of every comment and reply posted, kept for good
   qint64 nextId_ = kFirstPostedId;
 };

@@ -52,6 +52,13 @@ void CommunityPushes::likeRecorded(MessagingHub& hub, const QString& actor, cons
                        causer);
 }
 
+void CommunityPushes::feedDeleted(MessagingHub& hub, const QStringList& addressees, const QString& feedId) {
+  const auto about = [&](const QJsonObject& payload) {
+    return payload.value(u"tvwsq") == 1 && payload.value(u"feed_id") == feedId;
+  };
+  for (const QString& uid : addressees) hub.dropPushesToAlias(uid, about);
+}
+
 QJsonObject CommunityPushes::noticePayload(const QString& alert) {
   return {{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), alert}}},
           {QStringLiteral("tvwsq"), 1},

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class MessagingHub;
 
@@ -29,4 +30,6 @@ public:
   // `result` is the answer of the like route: {"feed"}; `actorName` the liker's name.
   static void likeRecorded(MessagingHub& hub, const QString& actor, const QString& actorName, const QString& causer,
                            const QJsonObject& result);
+  // The post went: the pushes about it still held for `addressees` (CommunityStore::pushedAbout) go with it.
+  static void feedDeleted(MessagingHub& hub, const QStringList& addressees, const QString& feedId);
 };

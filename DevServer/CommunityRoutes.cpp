@@ -229,7 +229,12 @@ void installActions(DevServer& server, const Context& c) {
     return result;
   });
   addAction(server, c, "/feed/delete", [](const Context& c, const QString& who, const QJsonObject& b) {
-    return c.store->deleteFeed(who, field(b, "feed_id"), c.imageBase());
+    const QString feedId = field(b, "feed_id");
+    // Asked before the post's comments go with it.
+    const QStringList told = c.store->pushedAbout(feedId);
+    const CommunityStore::Result result = c.store->deleteFeed(who, feedId, c.imageBase());
+    c.pushed(result, [&](MessagingHub& hub, const QJsonObject&) { CommunityPushes::feedDeleted(hub, told, feedId); });
+    return result;
   });
   addAction(server, c, "/comment/delete", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->deleteComment(who, field(b, "comment_id"), c.imageBase());

@@ -235,7 +235,7 @@ void addComments(CommunityStore& store) {
       comment.content = QString::fromUtf16(kComments[(f + c) % count]);
       if (c == 1) comment.replyUser = uids.at((f + 2) % uids.size());
       comment.createTime = timeAgo((41 - f) * 90 - c);
-      if (c == 2) comment.likedBy.emplace(uids.at(0), UserStoreBudget::Charge());
+      if (c == 2) comment.likedBy.insert(uids.at(0));
       store.addComment(comment);
     }
   }

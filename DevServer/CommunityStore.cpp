@@ -124,6 +124,16 @@ CommunityStore::CommunityStore(std::shared_ptr<UserStoreBudget> budget) : budget
 
 CommunityStore::CommunityStore() : CommunityStore(std::make_shared<UserStoreBudget>()) {}
 
+CommunityStore::~CommunityStore() {
+  budget_->giveBackAll(recordCharges_);
+  budget_->giveBackAll(portraitCharges_);
+  budget_->giveBackAll(likeCharges_);
+  for (RelationCharges* charges : {&favouriteCharges_, &reportCharges_, &commentLikeCharges_})
+    budget_->giveBackAll(*charges);
+  for (auto* relations : {&fans_, &userReports_})
+    for (auto& [uid, made] : *relations) budget_->giveBackAll(made);
+}
+
 QString CommunityStore::budgetKey(const QString& uid) const {
   const auto found = users_.constFind(uid);
   // An application user's things count with its account's.
@@ -141,13 +151,32 @@ std::optional<UserStoreBudget::Charge> CommunityStore::charge(const QString& uid
 }
 
 bool CommunityStore::relate(ChargedUids& relations, const QString& actor) {
-  const std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
+  std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
   if (!charged) return false;
-  relations.emplace(actor, *charged);
+  relations.emplace(actor, std::move(*charged));
   return true;
 }
 
 void CommunityStore::unrelate(ChargedUids& relations, const QString& actor) { budget_->giveBack(relations, actor); }
+
+bool CommunityStore::relate(Uids& relations, RelationCharges& charges, const QString& recordId, const QString& actor) {
+  std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
+  if (!charged) return false;
+  relations.insert(actor);
+  charges.emplace(std::pair(recordId, actor), std::move(*charged));
+  return true;
+}
+
+void CommunityStore::unrelate(Uids& relations, RelationCharges& charges, const QString& recordId,
+                              const QString& actor) {
+  relations.erase(actor);
+  budget_->giveBack(charges, std::pair(recordId, actor));
+}
+
+void CommunityStore::unrelateAll(Uids& relations, RelationCharges& charges, const QString& recordId) {
+  for (const QString& uid : relations) budget_->giveBack(charges, std::pair(recordId, uid));
+  relations.clear();
+}
 
 qint64 CommunityStore::keptCost(const Feed& feed, qint64 pictureBytes) {
   const QString placeName = feed.place ? feed.place->name : QString();
@@ -160,17 +189,19 @@ qint64 CommunityStore::keptCost(const Comment& comment) { return UserStoreBudget
 
 void CommunityStore::release(Feed& feed) {
   // The sample's pictures are the store's own, and stay.
-  if (feed.charge.isFree()) return;
+  const auto charge = recordCharges_.find(feed.id);
+  if (charge == recordCharges_.end()) return;
   for (const QString& name : std::as_const(feed.images)) images_.remove(name);
   feed.content.clear();
   feed.images.clear();
-  budget_->shrink(feed.charge, keptCost(feed, 0));
+  budget_->shrink(charge->second, keptCost(feed, 0));
 }
 
 void CommunityStore::release(Comment& comment) {
-  if (comment.charge.isFree()) return;
+  const auto charge = recordCharges_.find(comment.id);
+  if (charge == recordCharges_.end()) return;
   comment.content.clear();
-  budget_->shrink(comment.charge, keptCost(comment));
+  budget_->shrink(charge->second, keptCost(comment));
 }
 
 void CommunityStore::setPageSize(int size) {
@@ -231,7 +262,9 @@ void CommunityStore::countFeed(const Feed& feed, int delta) {
   for (const QString& topic : QSet<QString>(feed.topics.cbegin(), feed.topics.cend())) livePostsIn_[topic] += delta;
 }
 
-void CommunityStore::fileComment(const Comment& comment) {
+void CommunityStore::fileComment(const Comment& filed) {
+  Comment comment = filed;
+  comment.serial = ++nextSerial_;
   comments_.insert(comment.id, comment);
   commentsOn_[comment.feed].append(comment.id);
   commentsBy_[comment.creator].append(comment.id);
@@ -475,13 +508,20 @@ CommunityStore::Page CommunityStore::commentsSent(const QString& viewer, const Q
 
 CommunityStore::Page CommunityStore::commentPage(const QStringList& ids, const QString& viewer, const QString& cursor,
                                                  qint64 count, const QString& imageBase) const {
-  // Newest first; the lists only grow, so a comment is named by its place from the oldest.
+  // Newest first.
   const qsizetype total = ids.size();
   const auto at = [&](qsizetype i) -> const Comment& { return *comments_.constFind(ids.at(total - 1 - i)); };
+  const std::optional<qint64> serial = PageCursor::number(cursor);
+  qsizetype from = cursor.isEmpty() ? 0 : total;
+  if (serial) {
+    const auto older = std::partition_point(
+        ids.cbegin(), ids.cend(), [&](const QString& id) { return comments_.constFind(id)->serial < *serial; });
+    from = total - (older - ids.cbegin());
+  }
   return keptPage(
-      total, newestAfterPlace(total, cursor), [&](qsizetype i) { return at(i).status < kDeletedStatus; }, count,
+      total, from, [&](qsizetype i) { return at(i).status < kDeletedStatus; }, count,
       [&](qsizetype i) { return commentJson(at(i), viewer, imageBase); },
-      [&](qsizetype i) { return QString::number(total - 1 - i); });
+      [&](qsizetype i) { return QString::number(at(i).serial); });
 }
 
 CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const QString& cursor, qint64 count,
@@ -602,12 +642,13 @@ CommunityStore::Result CommunityStore::likeFeed(const QString& actor, const QStr
   if (like && mine != feed.likes.end()) return kAlreadyLiked;
   if (!like && mine == feed.likes.end()) return kNotLiked;
   if (like) {
-    const std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
+    std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
     if (!charged) return kStorageFull;
-    feed.likes.append({actor, now(), *charged, ++nextSerial_});
+    feed.likes.append({actor, now(), ++nextSerial_});
+    likeCharges_.emplace(feed.likes.last().serial, std::move(*charged));
     if (feed.creator != actor) ++unread_[feed.creator].likes;
   } else {
-    budget_->giveBack(mine->charge);
+    budget_->giveBack(likeCharges_, mine->serial);
     feed.likes.erase(mine);
   }
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
@@ -621,8 +662,8 @@ CommunityStore::Result CommunityStore::likeComment(const QString& actor, const Q
   if (const auto refusal = feedRefusal(found->feed)) return *refusal;
   if (like && found->likedBy.contains(actor)) return kAlreadyLiked;
   if (!like && !found->likedBy.contains(actor)) return kNotLiked;
-  if (like && !relate(found->likedBy, actor)) return kStorageFull;
-  if (!like) unrelate(found->likedBy, actor);
+  if (like && !relate(found->likedBy, commentLikeCharges_, found->id, actor)) return kStorageFull;
+  if (!like) unrelate(found->likedBy, commentLikeCharges_, found->id, actor);
   return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)}});
 }
 
@@ -633,8 +674,8 @@ CommunityStore::Result CommunityStore::favouriteFeed(const QString& actor, const
   Feed& feed = feeds_[feedId];
   if (favourite && feed.favouritedBy.contains(actor)) return kAlreadyFavourite;
   if (!favourite && !feed.favouritedBy.contains(actor)) return kNotFavourite;
-  if (favourite && !relate(feed.favouritedBy, actor)) return kStorageFull;
-  if (!favourite) unrelate(feed.favouritedBy, actor);
+  if (favourite && !relate(feed.favouritedBy, favouriteCharges_, feed.id, actor)) return kStorageFull;
+  if (!favourite) unrelate(feed.favouritedBy, favouriteCharges_, feed.id, actor);
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
 }
 
@@ -654,9 +695,9 @@ CommunityStore::Result CommunityStore::comment(const QString& actor, const QJson
     comment.replyUser = replied->creator;
   }
   if (!comment.replyUser.isEmpty() && !users_.contains(comment.replyUser)) comment.replyUser.clear();
-  const std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(comment));
+  std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(comment));
   if (!charged) return kStorageFull;
-  comment.charge = *charged;
+  recordCharges_.emplace(comment.id, std::move(*charged));
   fileComment(comment);
   const Feed& feed = *feeds_.constFind(feedId);
   if (feed.creator != actor) ++unread_[feed.creator].comments;
@@ -674,11 +715,53 @@ CommunityStore::Result CommunityStore::deleteFeed(const QString& actor, const QS
   if (feed.creator != actor && !users_.value(actor).hasDeletePermission) return kNoPermission;
   feed.status = kDeletedStatus;
   release(feed);
+  dropWhatWasMadeFor(feed);
   countFeed(feed, -1);
   const qsizetype number = postNumbers_.value(feedId, -1);
   livePosts_.remove(number);
   (feed.isTop ? pinnedPostsBy_ : unpinnedPostsBy_)[feed.creator].remove(number);
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
+}
+
+void CommunityStore::dropWhatWasMadeFor(Feed& feed) {
+  for (const Like& like : std::as_const(feed.likes)) budget_->giveBack(likeCharges_, like.serial);
+  feed.likes.clear();
+  unrelateAll(feed.favouritedBy, favouriteCharges_, feed.id);
+  unrelateAll(feed.reportedBy, reportCharges_, feed.id);
+  dropComments(feed.id);
+}
+
+void CommunityStore::dropComments(const QString& feedId) {
+  const QStringList ids = commentsOn_.take(feedId);
+  liveCommentsOn_.remove(feedId);
+  const QSet<QString> gone(ids.cbegin(), ids.cend());
+  QSet<QString> writers;
+  QSet<QString> readers;
+  for (const QString& id : ids) {
+    Comment comment = comments_.take(id);
+    budget_->giveBack(recordCharges_, id);
+    unrelateAll(comment.likedBy, commentLikeCharges_, id);
+    unrelateAll(comment.reportedBy, reportCharges_, id);
+    writers.insert(comment.creator);
+    readers.insert(comment.replyUser);
+  }
+  readers.insert(feeds_.value(feedId).creator);
+  const auto isGone = [&](const QString& id) { return gone.contains(id); };
+  for (const QString& uid : std::as_const(writers)) commentsBy_[uid].removeIf(isGone);
+  for (const QString& uid : std::as_const(readers))
+    if (commentsTo_.contains(uid)) commentsTo_[uid].removeIf(isGone);
+}
+
+QStringList CommunityStore::pushedAbout(const QString& feedId) const {
+  std::lock_guard lock(mutex_);
+  const auto feed = feeds_.constFind(feedId);
+  if (feed == feeds_.cend()) return {};
+  QStringList uids{feed->creator};
+  for (const QString& id : commentsOn_.value(feedId)) {
+    const QString& replied = comments_.constFind(id)->replyUser;
+    if (!replied.isEmpty() && !uids.contains(replied)) uids.append(replied);
+  }
+  return uids;
 }
 
 CommunityStore::Result CommunityStore::deleteComment(const QString& actor, const QString& commentId,
@@ -702,7 +785,7 @@ CommunityStore::Result CommunityStore::reportFeed(const QString& actor, const QS
   if (const auto refusal = feedRefusal(feedId)) return *refusal;
   Feed& feed = feeds_[feedId];
   if (feed.reportedBy.contains(actor)) return kAlreadyReported;
-  if (!relate(feed.reportedBy, actor)) return kStorageFull;
+  if (!relate(feed.reportedBy, reportCharges_, feed.id, actor)) return kStorageFull;
   return QJsonValue(QJsonObject{});
 }
 
@@ -712,7 +795,7 @@ CommunityStore::Result CommunityStore::reportComment(const QString& actor, const
   const auto found = comments_.find(commentId);
   if (found == comments_.end() || found->status >= kDeletedStatus) return kCommentDeleted;
   if (found->reportedBy.contains(actor)) return kAlreadyReported;
-  if (!relate(found->reportedBy, actor)) return kStorageFull;
+  if (!relate(found->reportedBy, reportCharges_, found->id, actor)) return kStorageFull;
   return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)}});
 }
 
@@ -741,8 +824,13 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   if (found == users_.end()) return kStoreNotLoggedIn;
   // Only uploaded portraits are counted: a sample one is the store's own.
   const bool samePortrait = !found->portrait.isEmpty() && images_.value(found->portrait) == png;
-  if (!png.isEmpty() && !samePortrait && !budget_->replace(found->portraitCharge, budgetKey(actor), png.size()))
-    return kStorageFull;
+  if (!png.isEmpty() && !samePortrait) {
+    const auto [charge, added] = portraitCharges_.try_emplace(actor);
+    if (!budget_->replace(charge->second, budgetKey(actor), png.size())) {
+      if (added) portraitCharges_.erase(charge);
+      return kStorageFull;
+    }
+  }
   if (!name.isEmpty()) found->name = name;
   if (body.contains(u"custom")) found->custom = custom;
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
@@ -811,9 +899,9 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
   feed.place = postedPlace(location);
   // Its pictures and texts count in its author's budget until it is deleted; past it, not one more post.
-  const std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(feed, pictureBytes));
+  std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(feed, pictureBytes));
   if (!charged) return kStorageFull;
-  feed.charge = *charged;
+  recordCharges_.emplace(feed.id, std::move(*charged));
   feed.createTime = now();
   feed.type = type;
   for (const QByteArray& picture : pictures) {
@@ -1117,9 +1205,9 @@ CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const Q
   feed.createTime = now();
   feed.origin = originId;
   feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
-  const std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(feed, 0));
+  std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(feed, 0));
   if (!charged) return kStorageFull;
-  feed.charge = *charged;
+  recordCharges_.emplace(feed.id, std::move(*charged));
   feeds_[originId].forwardCount += 1;
   addFeedLocked(feed);
   countMentions(feed);

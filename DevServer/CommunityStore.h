@@ -24,13 +24,19 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 
 class CommunityStore {
 public:
   // A service error code, or the answer's "data".
   using Result = std::variant<int, QJsonValue>;
-  // Who made a relation to a thing (a like, a favourite, a report, a follow), each with what it was charged.
+  // Who made a relation to a post or a comment (a like, a favourite, a report); what each was charged the store
+  // keeps apart from the records, which are copied.
+  using Uids = std::set<QString>;
+  // Who made a relation to a user (a follow, a report), each with what it was charged.
   using ChargedUids = UserStoreBudget::ChargesBy<QString>;
 
   struct User {
@@ -44,7 +50,6 @@ public:
     bool hasDeletePermission = false;
     int accountType = 0;           // 1: may be asked for announcements; 3: an official account, never followed or reported
     bool mayAnnounce = false;      // the permission to post announcements
-    UserStoreBudget::Charge portraitCharge;  // what an uploaded portrait counts in the user's budget
   };
   struct Topic {
     QString id;
@@ -61,7 +66,6 @@ public:
   struct Like {
     QString uid;
     QString time;
-    UserStoreBudget::Charge charge;
     qint64 serial = 0;  // given by the store as the like is kept: the likes of a post are in its order
   };
   struct Feed {
@@ -77,11 +81,10 @@ public:
     int status = 0;
     bool isTop = false;
     QList<Like> likes;  // oldest first
-    ChargedUids favouritedBy;
-    ChargedUids reportedBy;
+    Uids favouritedBy;
+    Uids reportedBy;
     int forwardCount = 0;
     int type = 0;  // 0 ordinary, 1 announcement
-    UserStoreBudget::Charge charge;  // what it counts in its author's budget; nothing for the sample's
   };
   struct Comment {
     QString id;
@@ -91,9 +94,9 @@ public:
     QString replyUser;
     QString createTime;
     int status = 0;
-    ChargedUids likedBy;
-    ChargedUids reportedBy;
-    UserStoreBudget::Charge charge;
+    Uids likedBy;
+    Uids reportedBy;
+    qint64 serial = 0;  // given by the store as the comment is filed: a list's comments are in its order
   };
   // An administrator notice to one user.
   struct Notice {
@@ -141,6 +144,7 @@ public:
   // budget a user's new thing is refused (50004); a deleted post or comment gives back its texts and pictures.
   explicit CommunityStore(std::shared_ptr<UserStoreBudget> budget);
   CommunityStore();
+  ~CommunityStore();
 
   void setPageSize(int size);
   int pageSize() const;
@@ -233,7 +237,11 @@ public:
   Result likeComment(const QString& actor, const QString& commentId, bool like, const QString& imageBase);
   Result favouriteFeed(const QString& actor, const QString& feedId, bool favourite, const QString& imageBase);
   Result comment(const QString& actor, const QJsonObject& body, const QString& imageBase);
+  // A deleted post keeps its record alone: its likes, favourites, reports and comments (with their likes and
+  // reports) go, each given back to who paid for it.
   Result deleteFeed(const QString& actor, const QString& feedId, const QString& imageBase);
+  // The uids a push about the post may be held for: its author and those its comments reply to.
+  QStringList pushedAbout(const QString& feedId) const;
   Result deleteComment(const QString& actor, const QString& commentId, const QString& imageBase);
   Result reportFeed(const QString& actor, const QString& feedId);
   // An administrator's notice ("content", 1 to 300 characters) to "uid", or to every other user without one:
@@ -346,7 +354,8 @@ private:
   std::optional<qsizetype> cursorPost(const QString& cursor) const;
   // The cursor naming the post of `number`.
   QString postCursor(qsizetype number) const;
-  // The live comments of `ids` (oldest first), newest first, as a page for the viewer.
+  // The live comments of `ids` (oldest first), newest first, as a page for the viewer. A comment is named by its
+  // serial, which holds while comments before it go with their posts.
   Page commentPage(const QStringList& ids, const QString& viewer, const QString& cursor, qint64 count,
                    const QString& imageBase) const;
   QJsonObject personJson(const QString& uid, const QString& viewer, const QString& imageBase) const;
@@ -359,16 +368,26 @@ private:
   // Under the lock: the user's key in the budget, and a charge of the acting user's.
   QString budgetKey(const QString& uid) const;
   std::optional<UserStoreBudget::Charge> charge(const QString& uid, qint64 bytes);
+  // What the users' relations to the record of one id, each by its user's uid, were charged: keyed by the
+  // record's own id, whose text the key shares.
+  using RelationCharges = UserStoreBudget::ChargesBy<std::pair<QString, QString>>;
   // Under the lock: the actor's relation made, charged (false when its budget has no room), or undone and given
-  // back.
+  // back; to a user, or to the record `recordId` (whose charge goes to `charges`).
   bool relate(ChargedUids& relations, const QString& actor);
   void unrelate(ChargedUids& relations, const QString& actor);
+  bool relate(Uids& relations, RelationCharges& charges, const QString& recordId, const QString& actor);
+  void unrelate(Uids& relations, RelationCharges& charges, const QString& recordId, const QString& actor);
+  // Every relation to the record given back, none left.
+  void unrelateAll(Uids& relations, RelationCharges& charges, const QString& recordId);
   // What a post (beside its pictures' bytes) or a comment keeps, as it is now.
   static qint64 keptCost(const Feed& feed, qint64 pictureBytes);
   static qint64 keptCost(const Comment& comment);
   // Under the lock: what a deleted post or comment gives back (its texts and pictures; its record stays).
   void release(Feed& feed);
   void release(Comment& comment);
+  // Under the lock: what others made for a deleted post goes, given back: its relations and its comments.
+  void dropWhatWasMadeFor(Feed& feed);
+  void dropComments(const QString& feedId);
 
   mutable std::mutex mutex_;
   int pageSize_ = kDefaultPageSize;
@@ -409,10 +428,19 @@ private:
     QList<qint64> serials;
   };
   QHash<QString, Followed> following_;
-  QHash<QString, ChargedUids> fans_;            // uid -> the uids following the user, each follow's charge
-  QHash<QString, QStringList> followedTopics_;  // uid -> topic ids
-  QHash<QString, ChargedUids> userReports_;     // reporter -> the uids it reported
+  std::unordered_map<QString, ChargedUids> fans_;         // uid -> the uids following the user, each follow's charge
+  QHash<QString, QStringList> followedTopics_;            // uid -> topic ids
+  std::unordered_map<QString, ChargedUids> userReports_;  // reporter -> the uids it reported
+  // What users were charged for what they made, apart from the records, which are copied: a post's or a comment's
+  // own charge by its id, a like of a post by the like's serial, favourites, reports and likes of comments by the
+  // record's id and the user's uid, and an uploaded portrait by its user's uid. The sample's own have none.
+  std::unordered_map<QString, UserStoreBudget::Charge> recordCharges_;
+  std::unordered_map<qint64, UserStoreBudget::Charge> likeCharges_;
+  RelationCharges favouriteCharges_;
+  RelationCharges reportCharges_;
+  RelationCharges commentLikeCharges_;
+  std::unordered_map<QString, UserStoreBudget::Charge> portraitCharges_;
   QHash<QString, int> shares_;                  // feed id -> shares
   qint64 nextId_ = 1;
-  qint64 nextSerial_ = 0;  // of likes and follows, in the order they are made
+  qint64 nextSerial_ = 0;  // of likes, follows and comments, in the order they are made
 };

@@ -53,8 +53,8 @@ void CommunityStore::addFollow(const QString& follower, const QString& followed)
 void CommunityStore::clearRelations() {
   std::lock_guard lock(mutex_);
   // What users followed and reported is given back; the sample's own follows took nothing.
-  for (ChargedUids& made : fans_) budget_->giveBackAll(made);
-  for (ChargedUids& made : userReports_) budget_->giveBackAll(made);
+  for (auto* relations : {&fans_, &userReports_})
+    for (auto& [uid, made] : *relations) budget_->giveBackAll(made);
   following_.clear();
   fans_.clear();
   followedTopics_.clear();
@@ -94,8 +94,8 @@ QJsonObject CommunityStore::personJson(const QString& uid, const QString& viewer
   if (json.isEmpty()) return json;
   json.insert(QStringLiteral("feed_count"), livePostsBy_.value(uid));
   json.insert(QStringLiteral("follow_count"), int(following_.value(uid).uids.size()));
-  const auto fansOf = fans_.constFind(uid);
-  json.insert(QStringLiteral("fans_count"), fansOf == fans_.cend() ? 0 : int(fansOf->size()));
+  const auto fansOf = fans_.find(uid);
+  json.insert(QStringLiteral("fans_count"), fansOf == fans_.end() ? 0 : int(fansOf->second.size()));
   json.insert(QStringLiteral("is_follow"), following_.value(viewer).uids.contains(uid));
   json.insert(QStringLiteral("account_type"), users_.value(uid).accountType);
   return json;
@@ -167,9 +167,9 @@ CommunityStore::Result CommunityStore::fans(const QString& viewer, const QString
   if (!users_.contains(uid)) return kPeopleUserNotFound;
   // In the order of their uids, as the map keeps them.
   QStringList sorted;
-  const auto fansOf = fans_.constFind(uid);
-  if (fansOf != fans_.cend())
-    for (const auto& [fan, charge] : *fansOf) sorted.append(fan);
+  const auto fansOf = fans_.find(uid);
+  if (fansOf != fans_.end())
+    for (const auto& [fan, charge] : fansOf->second) sorted.append(fan);
   const auto uidAt = [&](qsizetype i) { return sorted.at(i); };
   return people(viewer, sorted, usersAfter(sorted.size(), uidAt, cursor), count, imageBase,
                 [&](qsizetype i) { return PageCursor::of({sorted.at(i)}); });
@@ -233,11 +233,11 @@ CommunityStore::Result CommunityStore::followUser(const QString& actor, const QS
 CommunityStore::Result CommunityStore::reportUser(const QString& actor, const QString& uid) {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid) || users_.value(uid).accountType == kPeopleOfficialAccount) return kPeopleUserNotFound;
-  const auto reported = userReports_.constFind(actor);
-  if (reported != userReports_.cend() && reported->contains(uid)) return kPeopleAlreadyReported;
-  const std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
+  const auto reported = userReports_.find(actor);
+  if (reported != userReports_.end() && reported->second.contains(uid)) return kPeopleAlreadyReported;
+  std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
   if (!charged) return kPeopleStorageFull;
-  userReports_[actor].emplace(uid, *charged);
+  userReports_[actor].emplace(uid, std::move(*charged));
   return QJsonValue(QJsonObject{});
 }
 

@@ -29,6 +29,8 @@ ContactsStore::ContactsStore(std::shared_ptr<AccountStore> accounts, Membership 
   seed();
 }
 
+ContactsStore::~ContactsStore() { giveBackAll(); }
+
 void ContactsStore::seed() {
   const QString me = id(AccountRoutes::kSampleUserId);
   int index = 0;
@@ -61,11 +63,7 @@ void ContactsStore::reset() {
 
 void ContactsStore::giveBackAll() {
   UserStoreBudget& budget = *accounts_->budget();
-  for (Request& request : requests_) budget.giveBack(request.charge);
-  for (QList<Entry>& entries : entries_) {
-    for (Entry& entry : entries) budget.giveBack(entry.charge);
-  }
-  for (Group& group : groups_) budget.giveBack(group.charge);
+  for (auto* charges : {&requestCharges_, &entryCharges_, &groupCharges_}) budget.giveBackAll(*charges);
 }
 
 QString ContactsStore::pairKey(const QString& fromUserId, const QString& toUserId) {
@@ -170,23 +168,25 @@ ContactsStore::Requested ContactsStore::requestFriend(const QString& fromUserId,
   const QString key = pairKey(fromUserId, toUserId);
   const auto waiting = requests_.find(key);
   if (waiting != requests_.end()) {
-    if (!budget.replace(waiting->charge, fromUserId, requestCost(kept))) return {Outcome::OverBudget, {}};
+    if (!budget.replace(requestCharges_[key], fromUserId, requestCost(kept))) return {Outcome::OverBudget, {}};
     waiting->message = kept;
     return {Outcome::Repeated, kept};
   }
-  const std::optional<UserStoreBudget::Charge> charged = budget.charge(fromUserId, requestCost(kept));
+  std::optional<UserStoreBudget::Charge> charged = budget.charge(fromUserId, requestCost(kept));
   if (!charged) return {Outcome::OverBudget, {}};
-  requests_.insert(key, {fromUserId, toUserId, kept, *charged});
+  requests_.insert(key, {fromUserId, toUserId, kept});
+  requestCharges_.emplace(key, std::move(*charged));
   relink(fromUserId, toUserId);
   return {Outcome::New, kept};
 }
 
 ContactsStore::Answered ContactsStore::processRequest(const QString& userId, const QString& requesterId, bool accept) {
   std::lock_guard lock(mutex_);
-  const auto pending = requests_.find(pairKey(requesterId, userId));
+  const QString key = pairKey(requesterId, userId);
+  const auto pending = requests_.find(key);
   if (pending == requests_.end()) return Answered::NoRequest;
   if (accept && !befriend(userId, userId, requesterId)) return Answered::OverBudget;
-  accounts_->budget()->giveBack(pending->charge);
+  accounts_->budget()->giveBack(requestCharges_, key);
   requests_.erase(pending);
   relink(userId, requesterId);
   return Answered::Done;
@@ -206,9 +206,12 @@ bool ContactsStore::befriend(const QString& payer, const QString& one, const QSt
     return false;
   }
   for (int side = 0; side < 2; ++side) {
-    const QString& listed = sides[side].second;
-    QList<Entry>& entries = entries_[sides[side].first];
-    if (charges[side]) entries.append({listed, 1, *charges[side]});
+    const auto& [lister, listed] = sides[side];
+    QList<Entry>& entries = entries_[lister];
+    if (charges[side]) {
+      entries.append({listed, 1});
+      entryCharges_.emplace(pairKey(lister, listed), std::move(*charges[side]));
+    }
     for (Entry& entry : entries) {
       if (entry.friendId == listed) entry.status = 1;
     }
@@ -216,21 +219,23 @@ bool ContactsStore::befriend(const QString& payer, const QString& one, const QSt
   return true;
 }
 
-bool ContactsStore::dropEntries(QList<Entry>& entries, const QString& other) {
+bool ContactsStore::dropEntries(const QString& lister, const QString& other) {
+  if (!entries_.contains(lister)) return false;
+  QList<Entry>& entries = entries_[lister];
   bool dropped = false;
   for (qsizetype i = entries.size() - 1; i >= 0; --i) {
     if (entries.at(i).friendId != other) continue;
-    Entry entry = entries.takeAt(i);
-    accounts_->budget()->giveBack(entry.charge);
+    entries.removeAt(i);
     dropped = true;
   }
+  accounts_->budget()->giveBack(entryCharges_, pairKey(lister, other));
   return dropped;
 }
 
 bool ContactsStore::deleteFriend(const QString& userId, const QString& friendId) {
   std::lock_guard lock(mutex_);
-  const bool removed = entries_.contains(userId) && dropEntries(entries_[userId], friendId);
-  if (entries_.contains(friendId)) dropEntries(entries_[friendId], userId);
+  const bool removed = dropEntries(userId, friendId);
+  dropEntries(friendId, userId);
   relink(userId, friendId);
   return removed;
 }
@@ -275,7 +280,8 @@ ContactsStore::GroupUpdate ContactsStore::updateGroup(const QString& actorId, co
     updated.insert(QStringLiteral("name"), name);
     updated.insert(QStringLiteral("introduce"), introduce);
     // A sample group stays the server's own.
-    if (!group.charge.isFree() && !accounts_->budget()->replace(group.charge, actorId, groupCost(updated)))
+    const auto charge = groupCharges_.find(groupId);
+    if (charge != groupCharges_.end() && !accounts_->budget()->replace(charge->second, actorId, groupCost(updated)))
       return GroupUpdate::OverBudget;
     group.card = updated;
     return GroupUpdate::Updated;
@@ -291,9 +297,10 @@ std::optional<QString> ContactsStore::createGroup(const QString& creatorId, cons
   if (created >= kGroupsPerCreator) return std::nullopt;
   QJsonObject card = sampleGroup(QString::number(nextGroup_), name, QString(), 1);
   card.insert(QStringLiteral("create_user_id"), creatorId);
-  const std::optional<UserStoreBudget::Charge> charged = accounts_->budget()->charge(creatorId, groupCost(card));
+  std::optional<UserStoreBudget::Charge> charged = accounts_->budget()->charge(creatorId, groupCost(card));
   if (!charged) return std::nullopt;
   ++nextGroup_;
-  groups_.append({card, *charged});
+  groups_.append({card});
+  groupCharges_.emplace(card.value(u"id").toString(), std::move(*charged));
   return card.value(u"id").toString();
 }

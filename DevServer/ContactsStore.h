@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 class AccountStore;
 
@@ -29,10 +30,10 @@ public:
     QString fromUserId;
     QString toUserId;
     QString message;
-    UserStoreBudget::Charge charge;  // in the requester's budget until the request is answered
   };
 
   ContactsStore(std::shared_ptr<AccountStore> accounts, Membership isMember);
+  ~ContactsStore();
 
   // A new session for the user; its cookie value.
   QString openSession(const QString& userId);
@@ -92,11 +93,9 @@ private:
   struct Entry {
     QString friendId;
     QJsonValue status;
-    UserStoreBudget::Charge charge;  // in the budget of the user who accepted (none for the sample's)
   };
   struct Group {
     QJsonObject card;
-    UserStoreBudget::Charge charge;  // in its creator's budget (none for the sample's)
   };
   static constexpr int kFirstCreatedGroup = 100;
   void seed();
@@ -104,9 +103,9 @@ private:
   static QString pairKey(const QString& fromUserId, const QString& toUserId);
   static qint64 requestCost(const QString& message);
   static qint64 groupCost(const QJsonObject& group);
-  // Under the lock: the entries for `other` gone from the list, their charges given back; false when there were
-  // none.
-  bool dropEntries(QList<Entry>& entries, const QString& other);
+  // Under the lock: the entries for `other` gone from the lister's list, their charge given back; false when
+  // there were none.
+  bool dropEntries(const QString& lister, const QString& other);
   // Under the lock: each side that does not list the other yet lists it as a friend, charged to `payer`; false,
   // listing nothing, when the payer's budget has no room.
   bool befriend(const QString& payer, const QString& one, const QString& other);
@@ -124,6 +123,12 @@ private:
   QHash<QString, QList<Entry>> entries_;
   QHash<QString, QString> names_;
   QHash<QString, Request> requests_;  // by pairKey
+  // What each was charged, apart from the records, which are copied: a waiting request (to its requester), by its
+  // key; a friend's entry (to the user who accepted), by the pairKey of the user listing and the friend listed; a
+  // created group (to its creator), by its id. The sample's have none.
+  std::unordered_map<QString, UserStoreBudget::Charge> requestCharges_;
+  std::unordered_map<QString, UserStoreBudget::Charge> entryCharges_;
+  std::unordered_map<QString, UserStoreBudget::Charge> groupCharges_;
   // user -> its contacts (contactsOf), both ways; one multi-hash, since a set for each user is a kilobyte or more
   QMultiHash<QString, QString> contacts_;
   QList<Group> groups_;

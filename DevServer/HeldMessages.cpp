@@ -6,6 +6,8 @@
 
 HeldMessages::HeldMessages(std::shared_ptr<UserStoreBudget> budget) : budget_(std::move(budget)) {}
 
+HeldMessages::~HeldMessages() { clear(); }
+
 qint64 HeldMessages::roomOf(const QByteArray& message) {
   return std::max<qint64>(message.size(), kHeldBytesPerUser / kHeldLimit);
 }
@@ -19,14 +21,14 @@ bool HeldMessages::hold(const QString& userId, const QString& senderId, const QB
   if (!budget_->hasRoom(senderId, costOf(message))) dropExpiredFrom(senderId, now);
   if (!budget_->hasRoom(senderId, costOf(message))) return false;
   Inbox& inbox = inboxes_[userId];
-  const std::optional<UserStoreBudget::Charge> charged =
+  std::optional<UserStoreBudget::Charge> charged =
       makeRoom(inbox, senderId, room, now) ? budget_->charge(senderId, costOf(message)) : std::nullopt;
   if (!charged) {
-    if (inbox.messages.isEmpty()) inboxes_.remove(userId);
+    if (inbox.messages.empty()) inboxes_.erase(userId);
     return false;
   }
   const qint64 order = nextOrder_++;
-  inbox.messages.append({message, senderId, key, now, order, *charged});
+  inbox.messages.push_back({message, senderId, key, now, order, std::move(*charged)});
   inbox.bytes += message.size();
   inbox.room.add(senderId, room);
   Sent& sent = sent_[senderId];
@@ -36,7 +38,7 @@ bool HeldMessages::hold(const QString& userId, const QString& senderId, const QB
 }
 
 bool HeldMessages::makeRoom(Inbox& inbox, const QString& senderId, qint64 room, double now) {
-  while (!inbox.messages.isEmpty() && inbox.messages.first().heldAt < now - kHeldSeconds &&
+  while (!inbox.messages.empty() && inbox.messages.front().heldAt < now - kHeldSeconds &&
          inbox.room.givesWay(senderId, room, kHeldBytesPerUser))
     dropAt(inbox, 0);
   while (const std::optional<QString> yielding = inbox.room.givesWay(senderId, room, kHeldBytesPerUser)) {
@@ -54,7 +56,8 @@ bool HeldMessages::dropOldestFrom(Inbox& inbox, const QString& senderId) {
 }
 
 void HeldMessages::dropAt(Inbox& inbox, qsizetype index) {
-  Message dropped = inbox.messages.takeAt(index);
+  Message dropped = std::move(inbox.messages[index]);
+  inbox.messages.erase(inbox.messages.begin() + index);
   inbox.bytes -= dropped.message.size();
   inbox.room.remove(dropped.senderId, roomOf(dropped.message));
   release(dropped);
@@ -78,26 +81,30 @@ void HeldMessages::dropExpiredFrom(const QString& senderId, double now) {
     if (held.second >= now - kHeldSeconds) return;
     const auto inbox = inboxes_.find(held.first);
     const qint64 oldest = order;
-    const auto found = std::find_if(inbox->messages.cbegin(), inbox->messages.cend(),
+    std::vector<Message>& messages = inbox->second.messages;
+    const auto found = std::find_if(messages.cbegin(), messages.cend(),
                                     [oldest](const Message& message) { return message.order == oldest; });
-    dropAt(*inbox, found - inbox->messages.cbegin());
-    if (inbox->messages.isEmpty()) inboxes_.erase(inbox);
+    dropAt(inbox->second, found - messages.cbegin());
+    if (messages.empty()) inboxes_.erase(inbox);
   }
 }
 
 bool HeldMessages::drop(const QString& userId, const QString& key) {
   const auto inbox = inboxes_.find(userId);
   if (inbox == inboxes_.end() || key.isEmpty()) return false;
-  const auto found = std::find_if(inbox->messages.cbegin(), inbox->messages.cend(),
-                                  [&](const Message& message) { return message.key == key; });
-  if (found == inbox->messages.cend()) return false;
-  dropAt(*inbox, found - inbox->messages.cbegin());
-  if (inbox->messages.isEmpty()) inboxes_.erase(inbox);
+  std::vector<Message>& messages = inbox->second.messages;
+  const auto found =
+      std::find_if(messages.cbegin(), messages.cend(), [&](const Message& message) { return message.key == key; });
+  if (found == messages.cend()) return false;
+  dropAt(inbox->second, found - messages.cbegin());
+  if (messages.empty()) inboxes_.erase(inbox);
   return true;
 }
 
 QList<QByteArray> HeldMessages::take(const QString& userId) {
-  Inbox inbox = inboxes_.take(userId);
+  auto taken = inboxes_.extract(userId);
+  if (taken.empty()) return {};
+  Inbox& inbox = taken.mapped();
   QList<QByteArray> messages;
   messages.reserve(inbox.messages.size());
   for (Message& message : inbox.messages) {
@@ -108,7 +115,7 @@ QList<QByteArray> HeldMessages::take(const QString& userId) {
 }
 
 void HeldMessages::clear() {
-  for (Inbox& inbox : inboxes_) {
+  for (auto& [userId, inbox] : inboxes_) {
     for (Message& message : inbox.messages) budget_->giveBack(message.charge);
   }
   inboxes_.clear();
@@ -116,13 +123,13 @@ void HeldMessages::clear() {
 }
 
 qsizetype HeldMessages::count(const QString& userId) const {
-  const auto inbox = inboxes_.constFind(userId);
-  return inbox == inboxes_.cend() ? 0 : inbox->messages.size();
+  const auto inbox = inboxes_.find(userId);
+  return inbox == inboxes_.end() ? 0 : qsizetype(inbox->second.messages.size());
 }
 
 qint64 HeldMessages::bytes(const QString& userId) const {
-  const auto inbox = inboxes_.constFind(userId);
-  return inbox == inboxes_.cend() ? 0 : inbox->bytes;
+  const auto inbox = inboxes_.find(userId);
+  return inbox == inboxes_.end() ? 0 : inbox->second.bytes;
 }
 
 qint64 HeldMessages::bytesFrom(const QString& senderId) const { return sent_.value(senderId).bytes; }

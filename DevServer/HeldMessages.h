@@ -16,6 +16,8 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class HeldMessages {
 public:
@@ -27,6 +29,7 @@ public:
   static constexpr qint64 kMessageBytes = 1024;
 
   explicit HeldMessages(std::shared_ptr<UserStoreBudget> budget);
+  ~HeldMessages();
   HeldMessages(const HeldMessages&) = delete;
   HeldMessages& operator=(const HeldMessages&) = delete;
 
@@ -55,7 +58,7 @@ private:
     UserStoreBudget::Charge charge;  // in its sender's budget
   };
   struct Inbox {
-    QList<Message> messages;  // oldest first
+    std::vector<Message> messages;  // oldest first
     qint64 bytes = 0;
     RoomBySender room;
   };
@@ -78,7 +81,7 @@ private:
   void release(Message& message);
 
   std::shared_ptr<UserStoreBudget> budget_;
-  QHash<QString, Inbox> inboxes_;
+  std::unordered_map<QString, Inbox> inboxes_;
   QHash<QString, Sent> sent_;
   qint64 nextOrder_ = 0;
 };

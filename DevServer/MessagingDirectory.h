@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class MessagingDirectory {
 public:
@@ -23,12 +24,7 @@ public:
     QString name;
     QString creatorId;
     QStringList memberIds;  // in the order they came
-    int inviteStatus = 0;  // 0 open, 1 closed
-    // The same ids, looked up at the cost of one, each with its charge (to the member who added it).
-    UserStoreBudget::ChargesBy<QString> members;
-    UserStoreBudget::Charge recordCharge;  // the creator's
-    UserStoreBudget::Charge nameCharge;    // of whoever named it last
-    bool hasMember(const QString& userId) const { return members.contains(userId); }
+    int inviteStatus = 0;   // 0 open, 1 closed
     QJsonObject toJson() const;
   };
   struct Group {
@@ -37,21 +33,25 @@ public:
     QSet<QString> memberIds;
   };
 
-  // Discussions. Each answers the changed record, or nothing when the rules refuse the change. A user creates at
-  // most kDiscussionsPerCreator of them, each kept until its last member quits and counted until then in its
-  // creator's budget, its name in the budget of whoever named it, and each member in the budget of who added it
-  // until the member is removed or quits. A discussion has at most kMaxDiscussionMembers members, its creator among
-  // them (what one request may name): a creation or an addition that would pass them, or the budget, is refused
-  // whole. An addition costs what it adds.
+  // Discussions. Each answers the changed record, or nothing when the rules refuse the change. A user keeps at
+  // most kDiscussionsPerCreator it created, each kept until its last member quits and counted until then among
+  // them and in its creator's budget, its name in the budget of whoever named it, and each member in the budget of
+  // who added it until the member is removed or quits. A discussion has at most kMaxDiscussionMembers members, its
+  // creator among them (what one request may name): a creation or an addition that would pass them, or the budget, is
+  // refused whole. An addition costs what it adds.
   static constexpr int kDiscussionsPerCreator = 10;
   static constexpr int kMaxDiscussionMembers = 500;
 
   // Without a budget, what the directory keeps is the server's own, charged to nobody (the sample).
   explicit MessagingDirectory(std::shared_ptr<UserStoreBudget> budget);
+  ~MessagingDirectory();
+  MessagingDirectory(MessagingDirectory&&) = default;
+  MessagingDirectory& operator=(MessagingDirectory&&) = default;
 
   std::optional<Discussion> createDiscussion(const QString& creatorId, const QString& name,
                                              const QStringList& memberIds);
   std::optional<Discussion> discussion(const QString& id) const;
+  bool isDiscussionMember(const QString& id, const QString& userId) const;
   std::optional<Discussion> addMembers(const QString& actorId, const QString& id, const QStringList& memberIds);
   std::optional<Discussion> removeMember(const QString& actorId, const QString& id, const QString& memberId);
   std::optional<Discussion> quit(const QString& actorId, const QString& id);
@@ -88,30 +88,39 @@ public:
   void chargeTo(std::shared_ptr<UserStoreBudget> budget);
 
 private:
-  Discussion* writable(const QString& id);
+  using ChargedUsers = UserStoreBudget::ChargesBy<QString>;
+  // A discussion as kept: the record handed out, and apart from it what it was charged: its record (to its
+  // creator), its name (to whoever named it last) and each member (to who added it), by member, so that a member
+  // is looked up at the cost of one.
+  struct KeptDiscussion {
+    Discussion record;
+    UserStoreBudget::Charge recordCharge;
+    UserStoreBudget::Charge nameCharge;
+    ChargedUsers members;
+  };
+  KeptDiscussion* writable(const QString& id);
   // Adds the ids not yet members, in their order, counting them in `payer`'s budget; false, adding none, when they
   // would pass the bound or the budget.
-  bool join(Discussion& discussion, const QStringList& memberIds, const QString& payer);
-  void leaveDiscussion(Discussion& discussion, const QString& memberId);
-  // The discussion nobody is left in goes, what it was charged given back; its last record. Its creation still
-  // counts for its creator.
+  bool join(KeptDiscussion& discussion, const QStringList& memberIds, const QString& payer);
+  void leaveDiscussion(KeptDiscussion& discussion, const QString& memberId);
+  // The discussion nobody is left in goes, what it was charged given back, and counts no more among its
+  // creator's; its last record.
   Discussion forget(const QString& id);
   // A charge to the user, free without a budget; nothing when its budget has no room.
   std::optional<UserStoreBudget::Charge> charge(const QString& userId, qint64 bytes);
-  using ChargedUsers = UserStoreBudget::ChargesBy<QString>;
   bool replace(UserStoreBudget::Charge& charge, const QString& payer, qint64 bytes);
   void giveBack(UserStoreBudget::Charge& charge);
   void giveBack(ChargedUsers& charges, const QString& userId);
 
   std::shared_ptr<UserStoreBudget> budget_;
-  QHash<QString, Discussion> discussions_;
+  std::unordered_map<QString, KeptDiscussion> discussions_;
   // user -> the discussions it is a member of; one multi-hash, since a set for each member is a kilobyte or more
   QMultiHash<QString, QString> discussionsOf_;
   QHash<QString, Group> groups_;
-  QHash<QString, ChargedUsers> blacklists_;
-  QHash<QString, UserStoreBudget::Charge> notificationStatuses_;  // of the blocked conversations only
+  std::unordered_map<QString, ChargedUsers> blacklists_;
+  std::unordered_map<QString, UserStoreBudget::Charge> notificationStatuses_;  // of the blocked conversations only
   // user -> the users it has a private conversation with: the charge on the side of the first sender
-  QHash<QString, ChargedUsers> conversations_;
-  QHash<QString, int> discussionsCreated_;
+  std::unordered_map<QString, ChargedUsers> conversations_;
+  QHash<QString, int> discussionsCreated_;  // creator -> its discussions still kept
   int nextDiscussion_ = 1;
 };

@@ -98,10 +98,7 @@ bool participates(const MessagingDirectory& directory, const QJsonObject& messag
   const QString target = message.value(u"targetId").toString();
   if (message.value(u"senderUserId").toString() == userId) return true;
   if (type == 1 || type == 6) return target == userId;
-  if (type == 2) {
-    const auto discussion = directory.discussion(target);
-    return discussion && discussion->hasMember(userId);
-  }
+  if (type == 2) return directory.isDiscussionMember(target, userId);
   return type == 3 && directory.isGroupMember(target, userId);
 }
 
@@ -161,7 +158,10 @@ void MessagingHub::seed() {
   nextPushId_ = std::max(nextPushId_, QDateTime::currentMSecsSinceEpoch() * 1000);
 }
 
-MessagingHub::~MessagingHub() = default;
+MessagingHub::~MessagingHub() {
+  std::lock_guard lock(mutex_);
+  releasePushes();
+}
 
 void MessagingHub::accept(std::unique_ptr<QWebSocket> socket, QTcpSocket* transport) {
   if (!socket) return;
@@ -772,9 +772,8 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
     recipients = {target};
     directory_.recordConversation(peer.userId, target);
   } else if (type == 2) {
-    const auto discussion = directory_.discussion(target);
-    if (!discussion || !discussion->hasMember(peer.userId)) return {kNotInDiscussion, {}};
-    recipients = discussion->memberIds;
+    if (!directory_.isDiscussionMember(target, peer.userId)) return {kNotInDiscussion, {}};
+    recipients = directory_.discussion(target)->memberIds;
   } else {
     const auto group = directory_.group(target);
     if (!group || !group->memberIds.contains(peer.userId)) return {kNotInGroup, {}};
@@ -842,9 +841,8 @@ MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, co
     changed = directory_.createDiscussion(peer.userId, name, *named);
     if (!changed) return {kForbidden, {}};
   } else if (op == u"discussion.get") {
-    const auto found = directory_.discussion(id);
-    if (!found || !found->hasMember(peer.userId)) return {kNotInDiscussion, {}};
-    return {kOk, found->toJson()};
+    if (!directory_.isDiscussionMember(id, peer.userId)) return {kNotInDiscussion, {}};
+    return {kOk, directory_.discussion(id)->toJson()};
   } else if (op == u"discussion.add") {
     changed = directory_.addMembers(peer.userId, id, *named);
   } else if (op == u"discussion.remove") {
@@ -882,7 +880,7 @@ void MessagingHub::noticeDiscussion(const MessagingDirectory::Discussion& discus
     if (member != actorId) deliver(member, actorId, event);
   }
   for (const QString& member : alsoTell) {
-    if (member != actorId && !discussion.hasMember(member)) deliver(member, actorId, event);
+    if (member != actorId && !discussion.memberIds.contains(member)) deliver(member, actorId, event);
   }
 }
 
@@ -949,10 +947,11 @@ MessagingHub::Reply MessagingHub::acknowledgePush(const Peer& peer, const QJsonO
   for (const QString& address : pushAddresses(peer)) {
     const auto held = heldPushes_.find(address);
     if (held == heldPushes_.end()) continue;
-    const auto found = std::find_if(held->pushes.cbegin(), held->pushes.cend(),
-                                    [id](const HeldPush& push) { return push.id == id; });
-    if (found != held->pushes.cend()) dropPush(*held, found - held->pushes.cbegin());
-    if (held->pushes.isEmpty()) heldPushes_.erase(held);
+    std::vector<HeldPush>& pushes = held->second.pushes;
+    const auto found =
+        std::find_if(pushes.cbegin(), pushes.cend(), [id](const HeldPush& push) { return push.id == id; });
+    if (found != pushes.cend()) dropPush(held->second, found - pushes.cbegin());
+    if (pushes.empty()) heldPushes_.erase(held);
   }
   return {kOk, {}};
 }
@@ -965,14 +964,29 @@ void MessagingHub::queuePushToUser(const QString& userId, const QJsonObject& pay
   queuePush(QStringLiteral("user:") + userId, payload, {});
 }
 
+void MessagingHub::dropPushesToAlias(const QString& alias,
+                                     const std::function<bool(const QJsonObject& payload)>& about) {
+  std::lock_guard lock(mutex_);
+  const auto held = heldPushes_.find(QStringLiteral("alias:") + alias);
+  if (held == heldPushes_.end()) return;
+  for (qsizetype i = qsizetype(held->second.pushes.size()) - 1; i >= 0; --i)
+    if (about(held->second.pushes.at(i).payload)) dropPush(held->second, i);
+  if (held->second.pushes.empty()) heldPushes_.erase(held);
+}
+
 int MessagingHub::heldPushCountForAlias(const QString& alias) const {
   std::lock_guard lock(mutex_);
-  return int(heldPushes_.value(QStringLiteral("alias:") + alias).pushes.size());
+  return heldPushCount(QStringLiteral("alias:") + alias);
 }
 
 int MessagingHub::heldPushCountForUser(const QString& userId) const {
   std::lock_guard lock(mutex_);
-  return int(heldPushes_.value(QStringLiteral("user:") + userId).pushes.size());
+  return heldPushCount(QStringLiteral("user:") + userId);
+}
+
+int MessagingHub::heldPushCount(const QString& address) const {
+  const auto held = heldPushes_.find(address);
+  return held == heldPushes_.end() ? 0 : int(held->second.pushes.size());
 }
 
 qint64 MessagingHub::pushCost(const HeldPush& push) {
@@ -980,7 +994,8 @@ qint64 MessagingHub::pushCost(const HeldPush& push) {
 }
 
 void MessagingHub::dropPush(HeldPushes& held, qsizetype index) {
-  HeldPush dropped = held.pushes.takeAt(index);
+  HeldPush dropped = std::move(held.pushes[index]);
+  held.pushes.erase(held.pushes.begin() + index);
   held.room.remove(dropped.causer, 1);
   accounts_->budget()->giveBack(dropped.charge);
 }
@@ -1001,17 +1016,17 @@ bool MessagingHub::holdPush(const QString& address, HeldPush push) {
     charged = push.causer.isEmpty() ? UserStoreBudget::Charge() : budget.charge(push.causer, pushCost(push));
   const bool fits = charged.has_value();
   if (fits) {
-    push.charge = *charged;
+    push.charge = std::move(*charged);
     held.room.add(push.causer, 1);
-    held.pushes.append(std::move(push));
+    held.pushes.push_back(std::move(push));
   }
-  if (held.pushes.isEmpty()) heldPushes_.remove(address);
+  if (held.pushes.empty()) heldPushes_.erase(address);
   return fits;
 }
 
 void MessagingHub::releasePushes() {
-  for (HeldPushes& held : heldPushes_) {
-    while (!held.pushes.isEmpty()) dropPush(held, 0);
+  for (auto& [address, held] : heldPushes_) {
+    while (!held.pushes.empty()) dropPush(held, 0);
   }
   heldPushes_.clear();
 }
@@ -1068,9 +1083,9 @@ void MessagingHub::flushPushes(Peer& peer) {
   std::vector<const HeldPush*> due;
   QSet<qint64> sent;  // of those still held: what is acknowledged or dropped leaves the connection's record
   for (const QString& address : pushAddresses(peer)) {
-    const auto held = heldPushes_.constFind(address);
-    if (held == heldPushes_.cend()) continue;
-    for (const HeldPush& push : held->pushes) {
+    const auto held = heldPushes_.find(address);
+    if (held == heldPushes_.end()) continue;
+    for (const HeldPush& push : held->second.pushes) {
       if (peer.pushesSent.contains(push.id)) sent.insert(push.id);
       else due.push_back(&push);
     }

@@ -34,6 +34,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QJsonValue;
@@ -121,6 +122,8 @@ public:
   // its addresses once, the oldest first.
   void queuePushToAlias(const QString& alias, const QJsonObject& payload, const QString& causer = {});
   void queuePushToUser(const QString& userId, const QJsonObject& payload);
+  // The pushes held for the alias whose payload `about` picks go, given back to whoever caused them.
+  void dropPushesToAlias(const QString& alias, const std::function<bool(const QJsonObject& payload)>& about);
   // Who may bind an alias: only the user it belongs to (the content server says: the community user of the user's
   // own login). Without it no alias is bound. Set before the server starts.
   using AliasOwnership = std::function<bool(const QString& alias, const QString& userId)>;
@@ -166,7 +169,7 @@ private:
     UserStoreBudget::Charge charge;  // in the causer's budget
   };
   struct HeldPushes {
-    QList<HeldPush> pushes;  // the oldest first
+    std::vector<HeldPush> pushes;  // the oldest first
     RoomBySender room;       // one a push
   };
   struct Reply {
@@ -257,6 +260,7 @@ private:
   bool holdPush(const QString& address, HeldPush push);
   void dropPush(HeldPushes& held, qsizetype index);
   static qint64 pushCost(const HeldPush& push);
+  int heldPushCount(const QString& address) const;
   void releasePushes();
   // Runs `work` on the server thread, waiting for it when called from elsewhere.
   void onServerThread(const std::function<void()>& work);
@@ -276,7 +280,7 @@ private:
   QHash<QString, QSet<QString>> aliases_;  // channelOf (user and device token) -> aliases
   QHash<QString, QStringList> aliasChannels_;  // user -> the keys of its aliases_, the latest used last
   AliasOwnership aliasOwnership_;
-  QHash<QString, HeldPushes> heldPushes_;  // by "alias:" or "user:" address
+  std::unordered_map<QString, HeldPushes> heldPushes_;  // by "alias:" or "user:" address
   QList<QJsonObject> seeded_;
   QObject* context_ = nullptr;
   QTimer* holdingSweep_ = nullptr;  // the context's: runs while a peer holds an unfinished message

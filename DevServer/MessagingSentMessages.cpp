@@ -7,6 +7,8 @@
 
 MessagingSentMessages::MessagingSentMessages(std::shared_ptr<UserStoreBudget> budget) : budget_(std::move(budget)) {}
 
+MessagingSentMessages::~MessagingSentMessages() { clear(); }
+
 quint64 MessagingSentMessages::digestOf(const QString& id, int type, const QString& targetId) {
   // Seeded at random for the process: a sender cannot pick two ids of one digest, which would only have its own
   // second message answered as its first.

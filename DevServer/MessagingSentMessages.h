@@ -28,6 +28,7 @@ public:
   };
 
   explicit MessagingSentMessages(std::shared_ptr<UserStoreBudget> budget);
+  ~MessagingSentMessages();
   MessagingSentMessages(const MessagingSentMessages&) = delete;
   MessagingSentMessages& operator=(const MessagingSentMessages&) = delete;
 

@@ -100,15 +100,15 @@ std::optional<UserStoreBudget::Charge> UserStoreBudget::charge(const QString& pa
   return openLocked(payer, bytes);
 }
 
-std::optional<QList<UserStoreBudget::Charge>> UserStoreBudget::chargeEach(const QString& payer, qsizetype count,
-                                                                          qint64 bytes) {
+std::optional<std::vector<UserStoreBudget::Charge>> UserStoreBudget::chargeEach(const QString& payer, qsizetype count,
+                                                                                qint64 bytes) {
   bytes = std::max<qint64>(0, bytes);
   std::lock_guard lock(mutex_);
   if (!fitsLocked(payer, count * bytes)) return std::nullopt;
   addLocked(payer, count * bytes);
-  QList<Charge> charges;
+  std::vector<Charge> charges;
   charges.reserve(count);
-  for (qsizetype i = 0; i < count; ++i) charges.append(openLocked(payer, bytes));
+  for (qsizetype i = 0; i < count; ++i) charges.push_back(openLocked(payer, bytes));
   return charges;
 }
 
@@ -124,7 +124,7 @@ void UserStoreBudget::giveBack(Charge& charge) {
     *entry = Entry();
     freeSlots_.push_back(charge.slot_);
   }
-  charge = Charge();
+  charge.serial_ = 0;
 }
 
 bool UserStoreBudget::replace(Charge& charge, const QString& payer, qint64 bytes) {
@@ -134,6 +134,7 @@ bool UserStoreBudget::replace(Charge& charge, const QString& payer, qint64 bytes
   if (!entry) {
     if (!fitsLocked(payer, bytes)) return false;
     addLocked(payer, bytes);
+    charge.serial_ = 0;  // an empty ticket, or one whose entry was closed: nothing is owed on it
     charge = openLocked(payer, bytes);
     return true;
   }

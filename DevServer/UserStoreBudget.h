@@ -8,11 +8,13 @@
 // A charge is an entry of the budget's own ledger (who pays and how much), made as it admits a thing; the store
 // keeps the entry's ticket (`Charge`) with the thing and hands it back when the thing goes, so a delete gives back
 // exactly what was taken and from whom; a thing that changes (a rename, a new portrait) has its entry changed to
-// its new size. A ticket may be copied with the thing (a record handed out, a copy written back): every copy names
-// the one entry, which a give-back closes, so a second give-back of it, through any copy, breaks the contract
-// there and then (VL_DCHECK) and takes nothing. What the server keeps of its own (its samples) carries an empty
-// ticket, which gives back nothing. Giving back more than a user holds is a broken contract too, never clamped
-// away silently.
+// its new size. A ticket is the only one of its entry: it moves (leaving an empty ticket behind) but is never
+// copied, so stores hold tickets in standard containers, or apart from the records they copy, by the record's id.
+// A ticket dropped while it still names an entry would keep that room taken for good: dropping one, or moving
+// another onto it, breaks the contract there and then (VL_DCHECK), as does giving back a ticket whose entry was
+// closed or is another budget's. So every store gives back what it holds before it goes. What the server keeps of
+// its own (its samples) carries an empty ticket, which gives back nothing. Giving back more than a user holds is a
+// broken contract too, never clamped away silently.
 //
 // Room is reserved, so the total is bounded by the users who may hold it: every user may keep `ownBytes` (its own
 // room, which nobody can take: the 100,000 accounts and the 100,000 platform users together hold at most their
@@ -22,8 +24,9 @@
 // `recordCost` (its object and its entries in the store's lists, and its texts) and `kRelationBytes`, and the
 // bytes of its pictures. Safe from any thread.
 
+#include "Foundation/DebugCheck.h"
+
 #include <QHash>
-#include <QList>
 #include <QString>
 #include <QStringView>
 #include <deque>
@@ -31,6 +34,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class UserStoreBudget {
@@ -44,7 +48,16 @@ public:
   class Charge {
   public:
     Charge() = default;
-    // Charged to nobody: a thing the server keeps of its own.
+    Charge(Charge&& other) noexcept : slot_(other.slot_), serial_(std::exchange(other.serial_, 0)) {}
+    Charge& operator=(Charge&& other) noexcept {
+      if (this == &other) return *this;
+      VL_DCHECK(isFree());
+      slot_ = other.slot_;
+      serial_ = std::exchange(other.serial_, 0);
+      return *this;
+    }
+    ~Charge() { VL_DCHECK(isFree()); }
+    // Charged to nobody: a thing the server keeps of its own, or a ticket given back or moved away.
     bool isFree() const { return serial_ == 0; }
 
   private:
@@ -81,21 +94,21 @@ public:
   // budget has no room for them.
   [[nodiscard]] std::optional<Charge> charge(const QString& payer, qint64 bytes);
   // `count` charges of `bytes` each (each kept with a thing of its own), all or none.
-  [[nodiscard]] std::optional<QList<Charge>> chargeEach(const QString& payer, qsizetype count, qint64 bytes);
+  [[nodiscard]] std::optional<std::vector<Charge>> chargeEach(const QString& payer, qsizetype count, qint64 bytes);
   // Whether a charge of `bytes` would be taken now.
   bool hasRoom(const QString& user, qint64 bytes) const;
   // The thing went: its charge is given back whole, its entry closed and the ticket left empty.
   void giveBack(Charge& charge);
-  // The thing kept under `key` went, or every one of them.
-  template <typename Key>
-  void giveBack(ChargesBy<Key>& charges, const Key& key) {
+  // The thing kept under `key` went, or every one of them: of charges by key (ChargesBy, or any standard map).
+  template <typename Charges, typename Key>
+  void giveBack(Charges& charges, const Key& key) {
     const auto found = charges.find(key);
     if (found == charges.end()) return;
     giveBack(found->second);
     charges.erase(found);
   }
-  template <typename Key>
-  void giveBackAll(ChargesBy<Key>& charges) {
+  template <typename Charges>
+  void giveBackAll(Charges& charges) {
     for (auto& [key, charge] : charges) giveBack(charge);
     charges.clear();
   }

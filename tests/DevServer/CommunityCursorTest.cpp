@@ -195,6 +195,28 @@ TEST_F(CommunityCursorTest, ANextPageGoesOnAfterTheLastEntryWhateverCameOrWentMe
   }
 }
 
+// A list of comments goes on after its page's last entry when older comments went with their post.
+TEST_F(CommunityCursorTest, ACommentListGoesOnWhenOlderCommentsGoWithTheirPost) {
+  const struct {
+    const char* route;
+    QString writer;
+    QString author;
+  } cases[] = {{"/me/comments/sent", kCursorViewer, kCursorStudent},
+               {"/me/comments/received", kCursorStudent, kCursorViewer}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    const QString older = post(c.author, {});
+    const QString newer = post(c.author, {});
+    for (const QString& commented : {older, older, older, newer, newer, newer, newer, newer, newer})
+      store().comment(c.writer, {{"feed_id", commented}, {"content", "评论"}}, {});
+    const QStringList before = page(c.route, {}, 6).ids;
+    const Page first = page(c.route, {}, 3);
+    ASSERT_EQ(first.ids, before.mid(0, 3));
+    ASSERT_TRUE(std::holds_alternative<QJsonValue>(store().deleteFeed(c.author, older, {})));
+    EXPECT_EQ(page(c.route, {}, 3, first.next).ids, before.mid(3));
+  }
+}
+
 // A cursor the service never gave, or one naming nothing it holds, gives an empty last page.
 TEST_F(CommunityCursorTest, ACursorNamingNothingGivesAnEmptyLastPage) {
   for (const char* cursor : {"no-such-post", "-3", "99999", "a,b,c,d", "%"}) {

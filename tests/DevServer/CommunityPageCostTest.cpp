@@ -60,7 +60,7 @@ protected:
       feed.place = CommunityStore::Place{116.3 + i * 1e-4, 39.9, QStringLiteral("图书馆"), QStringLiteral("校内")};
       feed.createTime = QStringLiteral("2026-01-02 08:00:00");
       feed.likes.append({kViewer, feed.createTime});
-      feed.favouritedBy.emplace(kViewer, UserStoreBudget::Charge());
+      feed.favouritedBy.insert(kViewer);
       store.addFeed(feed);
     }
     for (int i = 0; i < kBulk; ++i) {

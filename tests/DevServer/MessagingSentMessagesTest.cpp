@@ -63,8 +63,10 @@ TEST_F(MessagingSentMessagesTest, ASenderKeepsItsLatestSendsWithinItsBoundAndIts
   EXPECT_EQ(budget_->held("1105"), kOwnRoom);
 
   // A budget held by other things leaves no room: the send is not remembered.
-  ASSERT_TRUE(budget_->charge("1107", kOwnRoom));
+  std::optional<UserStoreBudget::Charge> otherThings = budget_->charge("1107", kOwnRoom);
+  ASSERT_TRUE(otherThings);
   remember("1107", 0, 1);
   EXPECT_EQ(sent_.count("1107"), 0u);
   EXPECT_FALSE(answerOf("1107", 0));
+  budget_->giveBack(*otherThings);
 }

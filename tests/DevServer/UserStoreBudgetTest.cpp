@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <memory>
+#include <type_traits>
 #include <variant>
 
 namespace {
@@ -347,26 +348,75 @@ TEST_F(UserStoreBudgetTest, PastItsOwnRoomAUserNeedsASeatWhichDeletingGivesBack)
   EXPECT_EQ(community("/feed/create", photoPost, student.session)["err_code"], 0);
 }
 
-// A thing's charge is given back once, whole, whichever copy of the thing holds it (a record handed out, a copy
-// changed and written back): a second give-back is stopped where it happens, not at another thing's give-back once
-// the payer's total runs out, and a change through a copy is the thing's.
-TEST(UserStoreBudgetDeathTest, AChargeGivenBackTwiceBreaksTheBudgetsContractWhereItHappens) {
+// A deleted post keeps its record alone: whatever anybody made for it (likes, a favourite, a report, comments,
+// a deleted one among them, and their likes and reports, the pushes they queued for the author and for whoever a
+// comment replied to) goes, given back to who paid, and nothing of it is left to undo.
+TEST_F(UserStoreBudgetTest, ADeletedPostGivesBackWhatEverybodyMadeForIt) {
+  startServer(UserStoreBudget::kDefaultLimits);
+  Actor fan = actor(1101);
+  Actor author = actor(1102);
+  MessagingHub& hub = *server_->messagingHub();
+  const auto act = [&](const QString& route, const QJsonObject& body, Actor& who) {
+    return community(route, body, who.session)["err_code"].toInt(-1);
+  };
+  const qint64 fanBefore = budget().held(fan.key());
+  const qint64 authorBefore = budget().held(author.key());
+  ASSERT_TRUE(communityKept("/feed/create", {{"content", "周末去爬山"}}, author, "feeds"));
+  const QString post = author.kept.takeLast();
+  ASSERT_TRUE(communityKept("/feed/comment", {{"feed_id", post}, {"content", "带上我"}}, fan, "comment"));
+  const QString fansComment = fan.kept.takeLast();
+  ASSERT_TRUE(communityKept("/feed/comment", {{"feed_id", post}, {"content", "算了"}}, fan, "comment"));
+  ASSERT_EQ(act("/comment/delete", {{"comment_id", fan.kept.takeLast()}}, fan), 0);
+  const QJsonObject reply{{"feed_id", post}, {"content", "好啊"}, {"reply_comment_id", fansComment}};
+  ASSERT_TRUE(communityKept("/feed/comment", reply, author, "comment"));
+  const QString authorsComment = author.kept.takeLast();
+  const int acted[] = {
+      act("/feed/like", {{"feed_id", post}, {"like", true}}, fan),
+      act("/feed/favourite", {{"feed_id", post}, {"favourite", true}}, fan),
+      act("/feed/spam", {{"feed_id", post}}, fan),
+      act("/comment/like", {{"comment_id", authorsComment}, {"like", true}}, fan),
+      act("/comment/spam", {{"comment_id", authorsComment}}, fan),
+      act("/comment/like", {{"comment_id", fansComment}, {"like", true}}, author),
+  };
+  ASSERT_EQ(QList<int>(std::begin(acted), std::end(acted)), QList<int>(std::size(acted), 0));
+  ASSERT_EQ(hub.heldPushCountForAlias("u1102"), 3) << "two comments and a like";
+  ASSERT_EQ(hub.heldPushCountForAlias("u1101"), 1) << "the reply";
+  ASSERT_GT(budget().held(fan.key()), fanBefore);
+
+  ASSERT_EQ(act("/feed/delete", {{"feed_id", post}}, author), 0);
+  EXPECT_EQ(budget().held(fan.key()), fanBefore);
+  EXPECT_EQ(budget().held(author.key()), authorBefore + UserStoreBudget::kRecordBytes) << "the record stays";
+  EXPECT_EQ(hub.heldPushCountForAlias("u1102"), 0);
+  EXPECT_EQ(hub.heldPushCountForAlias("u1101"), 0);
+  EXPECT_EQ(act("/feed/like", {{"feed_id", post}, {"like", false}}, fan), 20001);
+  EXPECT_EQ(act("/feed/favourite", {{"feed_id", post}, {"favourite", false}}, fan), 20001);
+  EXPECT_EQ(act("/comment/like", {{"comment_id", authorsComment}, {"like", false}}, fan), 20014);
+  EXPECT_EQ(budget().held(fan.key()), fanBefore);
+}
+
+// A charge is the one ticket of its entry: it moves but is never copied (a copy does not compile), so it is given
+// back once, whole. One dropped while it still names its entry, or overwritten by another, would keep that room
+// taken for good: that breaks the budget's contract where it happens.
+static_assert(!std::is_copy_constructible_v<UserStoreBudget::Charge> &&
+              !std::is_copy_assignable_v<UserStoreBudget::Charge>);
+TEST(UserStoreBudgetDeathTest, AChargeDroppedWithoutBeingGivenBackBreaksTheBudgetsContractWhereItHappens) {
   UserStoreBudget budget;
-  UserStoreBudget::Charge other = *budget.charge("1101", UserStoreBudget::kRelationBytes);
-  UserStoreBudget::Charge charge = *budget.charge("1101", UserStoreBudget::kRelationBytes);
-  const UserStoreBudget::Charge handedOut = charge;
-  budget.giveBack(charge);
-  EXPECT_EQ(budget.held("1101"), UserStoreBudget::kRelationBytes);
-  UserStoreBudget::Charge copy = handedOut;
-  EXPECT_DEATH(budget.giveBack(copy), "check failed");
+  EXPECT_DEATH({ UserStoreBudget::Charge dropped = *budget.charge("1101", UserStoreBudget::kRelationBytes); },
+               "check failed");
+  EXPECT_DEATH(
+      {
+        UserStoreBudget::Charge held = *budget.charge("1101", UserStoreBudget::kRelationBytes);
+        held = *budget.charge("1101", UserStoreBudget::kRelationBytes);
+      },
+      "check failed");
 
   UserStoreBudget::Charge portrait = *budget.charge("1101", 100);
-  UserStoreBudget::Charge changed = portrait;
-  ASSERT_TRUE(budget.replace(changed, "1101", 300));
-  EXPECT_EQ(budget.bytesOf(portrait), 300);
-  budget.giveBack(portrait);
-  EXPECT_EQ(budget.held("1101"), UserStoreBudget::kRelationBytes);
-  budget.giveBack(other);
+  UserStoreBudget::Charge moved = std::move(portrait);
+  EXPECT_TRUE(portrait.isFree()) << "the ticket moved away";
+  ASSERT_TRUE(budget.replace(moved, "1101", 300));
+  EXPECT_EQ(budget.held("1101"), 300);
+  budget.giveBack(moved);
+  EXPECT_TRUE(moved.isFree());
   EXPECT_EQ(budget.held("1101"), 0);
 }
 

@@ -159,9 +159,22 @@ TEST_F(MessagingHubBoundsTest, AGroupIsJoinedOrSyncedOnlyWhereTheServerRecordsTh
   EXPECT_FALSE(hub().isGroupMember("1", userA()));
 }
 
+// A user keeps a bounded number of the discussions it created: one that everybody has left counts no more.
 TEST_F(MessagingHubBoundsTest, AUserCreatesABoundedNumberOfDiscussions) {
   RawClient a(server().messagingUrl());
   authenticate(a, kUserA);
+  RawClient b(server().messagingUrl());
+  authenticate(b, kUserB);
+  for (int i = 0; i < MessagingDirectory::kDiscussionsPerCreator; ++i) {
+    ASSERT_EQ(codes(a, {request(2, "discussion.create", {{"name", "n"}, {"memberIds", QJsonArray{kUserB}}})}),
+              QList<int>{0});
+    const auto created =
+        std::find_if(a.frames.cbegin(), a.frames.cend(), [](const QJsonObject& f) { return f.value("re") == 2; });
+    ASSERT_NE(created, a.frames.cend());
+    const QString id = created->value("data").toObject().value("id").toString();
+    ASSERT_EQ(codes(b, {request(3, "discussion.quit", {{"discussionId", id}})}), QList<int>{0});
+    ASSERT_EQ(codes(a, {request(4, "discussion.quit", {{"discussionId", id}})}), QList<int>{0});
+  }
   QJsonArray frame;
   for (int i = 0; i <= MessagingDirectory::kDiscussionsPerCreator; ++i)
     frame.append(request(i + 2, "discussion.create", {{"name", "n"}}));
