@@ -147,9 +147,12 @@ public:
   virtual bool drawsContent() const { return false; }
   void setNeedsDisplay();
   void setNeedsDisplayInRect(const CGRect&) { setNeedsDisplay(); }
-  // Bumped by every visible change anywhere; the window host repaints when it moves.
+  // Bumped by every visible change in a window; the window host repaints when it moves.
   static quint64 displayGeneration();
   static void markDisplayDirty();
+  // A change of what this view shows: it marks the display only while the view is in a window, so that views of
+  // a tab not shown or of a screen under another change without waking the window host.
+  void displayDidChange() const;
   // Runs `observer` at the next visible change anywhere, once: the window host asks for a frame only when there
   // is something to paint, so that a still screen wakes nothing.
   [[nodiscard]] static Subscription observeNextDisplayChange(std::function<void()> observer);
