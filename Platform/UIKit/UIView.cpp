@@ -16,6 +16,8 @@
 
 namespace {
 quint64 generation = 1;
+// Below this a view neither takes touches nor counts as seen.
+constexpr double kTransparentAlpha = 0.01;
 
 // Observers of the next visible change, each told once.
 struct DisplayChangeObservers {
@@ -292,6 +294,17 @@ UIWindow* UIView::window() const {
   return dynamic_cast<UIWindow*>(const_cast<UIView*>(root));
 }
 
+bool UIView::isOnScreen() const {
+  CGRect seen = bounds_;
+  for (const UIView* v = this;; v = v->superview_) {
+    if (v->hidden_ || v->alpha_ < kTransparentAlpha) return false;
+    if (v->clipsToBounds_ || !v->superview_) seen = seen.intersected(v->bounds_);
+    if (seen.isEmpty()) return false;
+    if (!v->superview_) return dynamic_cast<const UIWindow*>(v) != nullptr;
+    seen = v->transformToSuperview().mapRect(seen);
+  }
+}
+
 // Layout
 
 void UIView::setNeedsLayout() {
@@ -356,7 +369,7 @@ Subscription UIView::observeNextDisplayChange(std::function<void()> observer) {
 // Events
 
 UIView* UIView::hitTest(const CGPoint& point, UIEvent* event) {
-  if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+  if (hidden_ || !userInteractionEnabled_ || alpha_ < kTransparentAlpha) return nullptr;
   if (!pointInside(point, event)) return nullptr;
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
     UIView* subview = it->get();

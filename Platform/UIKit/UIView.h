@@ -124,6 +124,10 @@ public:
   UIView* viewWithTag(qint64 tag);
   bool isDescendantOfView(const UIView* view) const;
   UIWindow* window() const;
+  // Whether a person could see some of it now: in a window, neither it nor an ancestor hidden or transparent, and
+  // some of its bounds inside the window and every ancestor that clips (a page of a pager beside the one shown is
+  // in the window, yet clipped away).
+  bool isOnScreen() const;
   qint64 indexOfSubview(const UIView* view) const;
 
   // The controller whose root view this is (set by the controller); it comes next in the responder chain.
