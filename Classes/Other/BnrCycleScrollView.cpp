@@ -232,13 +232,23 @@ void BnrCycleScrollView::setupTimer() {
         if (auto carousel = self.lock()) carousel->automaticScroll();
       },
       TimerModes::Common);
+  timer->setPaused(leftTheWindow_);
+  pausedTimer_ = timer;
   // Held: replacing it, or the carousel's end, invalidates the timer.
   timer_ = Subscription([timer] { timer->invalidate(); });
 }
 
 void BnrCycleScrollView::invalidateTimer() { timer_.reset(); }
 
+void BnrCycleScrollView::didMoveToWindow() {
+  UIView::didMoveToWindow();
+  leftTheWindow_ = !window();
+  if (auto timer = pausedTimer_.lock()) timer->setPaused(leftTheWindow_);
+}
+
 void BnrCycleScrollView::automaticScroll() {
+  // Nobody would see the turn, and its frames would only repaint what shows.
+  if (window() && !isOnScreen()) return;
   const double itemWidth = flowLayout_->itemSize().width();
   if (totalItemsCount_ == 0 || itemWidth <= 0) return;
   qint64 target = qint64(mainView_->contentOffset().x() / itemWidth) + 1;

@@ -4,6 +4,8 @@
 // timer that keeps running while other views scroll, shows a page indicator, reports taps to its delegate and can
 // lay a category overlay (title and category button) or an activity overlay (title and participant count) over
 // every banner. Downloaded bytes are kept in a disk cache so that a relaunch shows banners without downloading.
+// It turns only for someone to see: taken out of the window (its tab left, a screen pushed over it) its timer
+// waits, and in the window out of sight (a page of the home pager beside the one shown) a turn is skipped.
 
 #include "BnrCycleScrollViewDelegate.h"
 
@@ -22,6 +24,7 @@
 
 class BnrCollectionViewCell;
 class ByteCache;
+class NSTimer;
 class UICollectionView;
 class UICollectionViewFlowLayout;
 class UIControl;
@@ -116,6 +119,7 @@ public:
   // UIView:
   void layoutSubviews() override;
   void willMoveToSuperview(UIView* newSuperview) override;
+  void didMoveToWindow() override;
   QString className() const override { return QStringLiteral("BnrCycleScrollView"); }
 
   // UICollectionViewDataSource:
@@ -182,7 +186,11 @@ private:
   std::shared_ptr<UICollectionViewFlowLayout> flowLayout_;
   ImageList imagesGroup_;
   std::vector<bool> pagesToLoad_;
+  // Ending it (a new timer, or the carousel's end) invalidates the timer, which pausedTimer_ reaches.
   Subscription timer_;
+  std::weak_ptr<NSTimer> pausedTimer_;
+  // Shown in a window once and out of it now: the timer waits until the carousel is back.
+  bool leftTheWindow_ = false;
   qint64 totalItemsCount_ = 0;
   std::weak_ptr<UIControl> pageControl_;
   quint64 generation_ = 0;

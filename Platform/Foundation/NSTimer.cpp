@@ -33,6 +33,7 @@ void NSTimer::scheduleAt(double loopTime) {
   auto& loop = RunLoop::main();
   fireDate_ = loopTime;
   scheduled_ = true;
+  if (paused_) return;
   // The run loop keeps a scheduled timer alive.
   auto self = shared_from_this();
   task_ = loop.schedule(loopTime - loop.now(), modes_, [self] { self->onFire(); });
@@ -43,11 +44,7 @@ void NSTimer::onFire() {
   if (!valid_) return;
   auto keepAlive = shared_from_this();
   if (repeats_) {
-    // Missed firings are skipped, not queued: the next one is the first interval boundary after now.
-    const double now = RunLoop::main().now();
-    double next = fireDate_ + interval_;
-    if (next <= now) next = fireDate_ + interval_ * (std::floor((now - fireDate_) / interval_) + 1.0);
-    scheduleAt(next);
+    scheduleAt(firingAfter(RunLoop::main().now()));
     block_(*this);
   } else {
     valid_ = false;
@@ -75,6 +72,25 @@ void NSTimer::invalidate() {
   scheduled_ = false;
   task_.reset();
   block_ = nullptr;
+}
+
+double NSTimer::firingAfter(double now) const {
+  // Missed firings are skipped, not queued: the next one is the first interval boundary after now.
+  const double next = fireDate_ + interval_;
+  if (next > now) return next;
+  return fireDate_ + interval_ * (std::floor((now - fireDate_) / interval_) + 1.0);
+}
+
+void NSTimer::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    task_.reset();
+    return;
+  }
+  if (!valid_ || !scheduled_) return;
+  const double now = RunLoop::main().now();
+  scheduleAt(fireDate_ >= now || !repeats_ ? std::max(fireDate_, now) : firingAfter(now));
 }
 
 void NSTimer::setFireDate(double loopTime) {

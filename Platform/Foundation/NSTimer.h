@@ -31,10 +31,17 @@ public:
   // Loop time of the next firing; setting it reschedules.
   double fireDate() const { return fireDate_; }
   void setFireDate(double loopTime);
+  // A paused timer holds no task on the run loop, so it wakes nothing (a view's timer while nobody can see the
+  // view), and only its holders keep it alive. Resumed, it fires on its own period again: at its fire date if that
+  // is still to come, else at the first of its firing times after now.
+  void setPaused(bool paused);
+  bool isPaused() const { return paused_; }
 
 private:
   NSTimer(double interval, bool repeats, Block block);
   void scheduleAt(double loopTime);
+  // The first firing time of the period after `now`.
+  double firingAfter(double now) const;
   void onFire();
 
   double interval_ = 0.0;
@@ -42,6 +49,7 @@ private:
   Block block_;
   bool valid_ = true;
   bool scheduled_ = false;
+  bool paused_ = false;
   TimerModes modes_ = TimerModes::Default;
   double fireDate_ = 0.0;
   Subscription task_;

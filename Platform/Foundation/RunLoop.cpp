@@ -172,6 +172,7 @@ bool RunLoop::fireDue() {
     Task task = std::move(it->second.task);
     fireTimes_.erase(it->first.second);
     entries_.erase(it);
+    ++tasksRun_;
     task();
     ranAny = true;
   }

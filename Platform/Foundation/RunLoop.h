@@ -71,6 +71,9 @@ public:
   // The turns Qt's events brought (the loop's timer, posts from other threads): each one wakes the process, so a
   // loop with nothing due takes none.
   quint64 turns() const { return turns_; }
+  // Timers and delayed calls run so far, on either clock: a program at rest runs none, so a test counts them over
+  // a stretch of the virtual clock to see that nothing ticks.
+  quint64 tasksRun() const { return tasksRun_; }
 
   // Real input/output in flight (network replies, background jobs, page loads). Any thread.
   void beginExternalWork() { externalWork_.fetch_add(1); }
@@ -122,6 +125,7 @@ private:
   Waker* waker_ = nullptr;
   int exitCode_ = 0;
   quint64 turns_ = 0;
+  quint64 tasksRun_ = 0;
 };
 
 // Shorthands for the main queue. dispatchAfter cannot be cancelled: its task runs whoever is gone by then, so it

@@ -149,7 +149,7 @@ void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage
 void UIImageView::fadeIn(double startTime) {
   const double progress = std::clamp((RunLoop::main().now() - startTime) / kFadeDuration, 0.0, 1.0);
   imageOpacity_ = progress;
-  markDisplayDirty();
+  displayDidChange();
   if (progress >= 1.0) {
     fadeTask_.reset();
     return;

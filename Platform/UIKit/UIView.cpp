@@ -16,6 +16,8 @@
 
 namespace {
 quint64 generation = 1;
+// Below this a view neither takes touches nor counts as seen.
+constexpr double kTransparentAlpha = 0.01;
 
 // Observers of the next visible change, each told once.
 struct DisplayChangeObservers {
@@ -52,7 +54,7 @@ public:
   }
   ~AnimationGuard() {
     if (before_ && hook()) hook()(view_, *before_);
-    markDisplayDirty();
+    view_.displayDidChange();
   }
 
 private:
@@ -116,12 +118,12 @@ void UIView::setAlpha(double alpha) {
 
 void UIView::setHidden(bool hidden) {
   hidden_ = hidden;
-  markDisplayDirty();
+  displayDidChange();
 }
 
 void UIView::setClipsToBounds(bool clips) {
   clipsToBounds_ = clips;
-  markDisplayDirty();
+  displayDidChange();
 }
 
 void UIView::setBackgroundColor(const QColor& color) {
@@ -182,7 +184,7 @@ void UIView::attachSubview(const std::shared_ptr<UIView>& view, qint64 index) {
     subviews_.erase(it);
     index = std::clamp<qint64>(index, 0, qint64(subviews_.size()));
     subviews_.insert(subviews_.begin() + index, view);
-    markDisplayDirty();
+    displayDidChange();
     return;
   }
   UIWindow* oldWindow = view->window();
@@ -198,7 +200,7 @@ void UIView::attachSubview(const std::shared_ptr<UIView>& view, qint64 index) {
   didAddSubview(view.get());
   view->setNeedsLayout();
   setNeedsLayout();
-  markDisplayDirty();
+  displayDidChange();
 }
 
 void UIView::detachFromSuperview() {
@@ -212,7 +214,7 @@ void UIView::detachFromSuperview() {
     auto* view = dynamic_cast<UIView*>(responder);
     if (view && (view == this || view->isDescendantOfView(this))) responder->resignFirstResponder();
   }
-  markDisplayDirty();
+  parent->displayDidChange();
 }
 
 void UIView::removeFromSuperview() {
@@ -243,7 +245,7 @@ void UIView::exchangeSubviewAtIndex(qint64 index, qint64 withSubviewAtIndex) {
   const qint64 count = qint64(subviews_.size());
   if (index < 0 || index >= count || withSubviewAtIndex < 0 || withSubviewAtIndex >= count) return;
   std::swap(subviews_[index], subviews_[withSubviewAtIndex]);
-  markDisplayDirty();
+  displayDidChange();
 }
 
 void UIView::bringSubviewToFront(const UIView* view) {
@@ -252,7 +254,7 @@ void UIView::bringSubviewToFront(const UIView* view) {
   auto keep = subviews_[index];
   subviews_.erase(subviews_.begin() + index);
   subviews_.push_back(keep);
-  markDisplayDirty();
+  displayDidChange();
 }
 
 void UIView::sendSubviewToBack(const UIView* view) {
@@ -261,7 +263,7 @@ void UIView::sendSubviewToBack(const UIView* view) {
   auto keep = subviews_[index];
   subviews_.erase(subviews_.begin() + index);
   subviews_.insert(subviews_.begin(), keep);
-  markDisplayDirty();
+  displayDidChange();
 }
 
 qint64 UIView::indexOfSubview(const UIView* view) const {
@@ -292,6 +294,17 @@ UIWindow* UIView::window() const {
   return dynamic_cast<UIWindow*>(const_cast<UIView*>(root));
 }
 
+bool UIView::isOnScreen() const {
+  CGRect seen = bounds_;
+  for (const UIView* v = this;; v = v->superview_) {
+    if (v->hidden_ || v->alpha_ < kTransparentAlpha) return false;
+    if (v->clipsToBounds_ || !v->superview_) seen = seen.intersected(v->bounds_);
+    if (seen.isEmpty()) return false;
+    if (!v->superview_) return dynamic_cast<const UIWindow*>(v) != nullptr;
+    seen = v->transformToSuperview().mapRect(seen);
+  }
+}
+
 // Layout
 
 void UIView::setNeedsLayout() {
@@ -311,7 +324,7 @@ void UIView::layoutIfNeeded() {
     if (controller) controller->viewWillLayoutSubviews();
     layoutSubviews();
     if (controller) controller->viewDidLayoutSubviews();
-    markDisplayDirty();
+    displayDidChange();
   }
   for (auto& subview : std::vector(subviews_)) subview->layoutIfNeeded();
 }
@@ -327,7 +340,7 @@ void UIView::sizeToFit() {
 
 void UIView::setNeedsDisplay() {
   invalidateRenderCache();
-  markDisplayDirty();
+  displayDidChange();
 }
 
 quint64 UIView::displayGeneration() { return generation; }
@@ -338,6 +351,11 @@ void UIView::markDisplayDirty() {
   if (observers.waiting.empty()) return;
   const auto told = std::exchange(observers.waiting, {});
   for (const auto& entry : told) entry.second();
+}
+
+void UIView::displayDidChange() const {
+  // Out of every window nobody sees the change, and a view is painted whole when it enters one.
+  if (window()) markDisplayDirty();
 }
 
 Subscription UIView::observeNextDisplayChange(std::function<void()> observer) {
@@ -351,7 +369,7 @@ Subscription UIView::observeNextDisplayChange(std::function<void()> observer) {
 // Events
 
 UIView* UIView::hitTest(const CGPoint& point, UIEvent* event) {
-  if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+  if (hidden_ || !userInteractionEnabled_ || alpha_ < kTransparentAlpha) return nullptr;
   if (!pointInside(point, event)) return nullptr;
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
     UIView* subview = it->get();
@@ -429,7 +447,7 @@ std::function<void(UIView&, const UIViewAnimatableState&)>& UIView::animationHoo
 
 void UIView::setPresentationState(UIViewInternalsKey, std::optional<UIViewAnimatableState> state) {
   presentationState_ = std::move(state);
-  markDisplayDirty();
+  displayDidChange();
 }
 
 UIViewAnimatableState UIView::renderState() const {

@@ -124,6 +124,10 @@ public:
   UIView* viewWithTag(qint64 tag);
   bool isDescendantOfView(const UIView* view) const;
   UIWindow* window() const;
+  // Whether a person could see some of it now: in a window, neither it nor an ancestor hidden or transparent, and
+  // some of its bounds inside the window and every ancestor that clips (a page of a pager beside the one shown is
+  // in the window, yet clipped away).
+  bool isOnScreen() const;
   qint64 indexOfSubview(const UIView* view) const;
 
   // The controller whose root view this is (set by the controller); it comes next in the responder chain.
@@ -147,9 +151,12 @@ public:
   virtual bool drawsContent() const { return false; }
   void setNeedsDisplay();
   void setNeedsDisplayInRect(const CGRect&) { setNeedsDisplay(); }
-  // Bumped by every visible change anywhere; the window host repaints when it moves.
+  // Bumped by every visible change in a window; the window host repaints when it moves.
   static quint64 displayGeneration();
   static void markDisplayDirty();
+  // A change of what this view shows: it marks the display only while the view is in a window, so that views of
+  // a tab not shown or of a screen under another change without waking the window host.
+  void displayDidChange() const;
   // Runs `observer` at the next visible change anywhere, once: the window host asks for a frame only when there
   // is something to paint, so that a still screen wakes nothing.
   [[nodiscard]] static Subscription observeNextDisplayChange(std::function<void()> observer);

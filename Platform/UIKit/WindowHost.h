@@ -3,7 +3,8 @@
 // finger (press, drag, release go through UIWindow::sendEvent), the wheel and touchpad scroll what is under the
 // pointer (WindowWheelScrolling), keys go to the first responder (WindowKeyCommands) and the desktop's input
 // method composes into it (WindowInputMethod, the window's focus object). The window repaints at most 60 times a
-// second when something visible changed, and a screen that stands still wakes it not at all. Its size is in
+// second when something visible in a window changed, and a screen that stands still wakes it not at all (nor do
+// the screens out of the window: other tabs, screens under a pushed one). Its size is in
 // device-independent pixels, so it follows the desktop's scale (the screen's device pixel ratio, QT_SCALE_FACTOR)
 // and paints at the device's pixels. Without a display (offscreen) it renders frames on demand. With a display it
 // also drives the application's life cycle (WindowLifeCycle) and shows presented local notifications on the

@@ -90,6 +90,41 @@ TEST(NSTimer, ABlockMayInvalidateItsOwnTimer) {
   EXPECT_EQ(fires, 2);
 }
 
+// A paused timer keeps nothing on the loop; resumed, it keeps its own period, skipping what it missed, and a
+// one-shot timer still due fires when it was due.
+TEST(NSTimer, APausedTimerWakesNothingAndResumesOnItsPeriod) {
+  auto& loop = RunLoop::main();
+  int fires = 0;
+  auto repeating = NSTimer::scheduledTimer(2.0, true, [&](NSTimer&) { ++fires; });
+  loop.runFor(2.5);
+  repeating->setPaused(true);
+  EXPECT_EQ(loop.scheduledTaskCount(), 0u);
+  loop.runFor(5.0);
+  EXPECT_EQ(fires, 1);
+  repeating->setPaused(false);  // at 7.5: 8.0 is the period's next firing, not 7.5 nor 9.5
+  EXPECT_DOUBLE_EQ(repeating->fireDate(), 8.0);
+  loop.runFor(2.6);
+  EXPECT_EQ(fires, 3);
+
+  repeating->setPaused(true);  // at 10.1, and back before 12.0: nothing is skipped
+  loop.runFor(1.0);
+  repeating->setPaused(false);
+  EXPECT_DOUBLE_EQ(repeating->fireDate(), 12.0);
+  loop.runFor(1.0);
+  EXPECT_EQ(fires, 4);
+  repeating->invalidate();
+
+  int oneShotFires = 0;
+  auto oneShot = NSTimer::scheduledTimer(1.0, false, [&](NSTimer&) { ++oneShotFires; });
+  oneShot->setPaused(true);
+  loop.runFor(3.0);
+  EXPECT_EQ(oneShotFires, 0);
+  oneShot->setPaused(false);
+  loop.runFor(0.0);
+  EXPECT_EQ(oneShotFires, 1);
+  EXPECT_FALSE(oneShot->isValid());
+}
+
 // A held delayed call ends with its holder; replacing it cancels the previous one, as a debounce does.
 TEST(RunLoop, ScheduledTaskEndsWithItsSubscription) {
   QStringList ran;

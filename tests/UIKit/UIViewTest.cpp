@@ -96,6 +96,48 @@ TEST(UIViewTree, MoveHooksAndWindowReachSubtrees) {
   EXPECT_EQ(child->calls.back(), "didMoveToWindow");
 }
 
+// A pager's page beside the one shown is in the window, yet nobody sees it; nor a view under a hidden or
+// transparent ancestor, nor one out of every window.
+TEST(UIViewTree, OnScreenMeansSomeOfItCanBeSeen) {
+  auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+  auto pager = makeView(0, 0, 320, 200);
+  pager->setClipsToBounds(true);
+  auto shownPage = makeView(0, 0, 320, 200);
+  auto nextPage = makeView(320, 0, 320, 200);
+  auto inNext = makeView(200, 10, 50, 50);
+  nextPage->addSubview(inNext);
+  pager->addSubview(shownPage);
+  pager->addSubview(nextPage);
+  window->addSubview(pager);
+  auto belowTheWindow = makeView(0, 480, 320, 100);
+  window->addSubview(belowTheWindow);
+  auto halfOut = makeView(300, 100, 40, 40);
+  window->addSubview(halfOut);
+
+  EXPECT_TRUE(shownPage->isOnScreen());
+  EXPECT_FALSE(nextPage->isOnScreen());
+  EXPECT_FALSE(inNext->isOnScreen());
+  EXPECT_FALSE(belowTheWindow->isOnScreen());
+  EXPECT_TRUE(halfOut->isOnScreen());
+
+  // The pager turned half a page: both pages show.
+  pager->setBounds(CGRectMake(160, 0, 320, 200));
+  EXPECT_TRUE(shownPage->isOnScreen());
+  EXPECT_TRUE(nextPage->isOnScreen());
+  EXPECT_FALSE(inNext->isOnScreen()) << "still right of the pager's bounds";
+  pager->setBounds(CGRectMake(320, 0, 320, 200));
+  EXPECT_TRUE(inNext->isOnScreen());
+
+  nextPage->setHidden(true);
+  EXPECT_FALSE(inNext->isOnScreen());
+  nextPage->setHidden(false);
+  pager->setAlpha(0);
+  EXPECT_FALSE(inNext->isOnScreen());
+  pager->setAlpha(1);
+  pager->removeFromSuperview();
+  EXPECT_FALSE(inNext->isOnScreen());
+}
+
 TEST(UIViewGeometry, FrameBoundsCenterAndTransformStayConsistent) {
   auto view = makeView(10, 20, 100, 50);
   EXPECT_EQ(view->center(), CGPointMake(60, 45));

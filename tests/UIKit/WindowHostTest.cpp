@@ -118,3 +118,41 @@ TEST(WindowHost, AStillScreenKeepsNoTickAndAChangeAsksForOne) {
   loop.runFor(1.0);
   EXPECT_EQ(loop.scheduledTaskCount(), 0u);
 }
+
+// The screens of other tabs and those under a pushed screen are out of the window: whatever they change (a
+// banner turning, a list laid out, a picture fading in) asks for no frame; showing them again does.
+TEST(WindowHost, ChangesOutOfTheWindowAskForNoTick) {
+  ScreenDriver screen;
+  auto shown = std::make_shared<Recorder>(CGRectMake(0, 0, 100, 100));
+  screen.show(shown);
+  auto away = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+  auto child = std::make_shared<UILabel>(CGRectMake(0, 0, 50, 20));
+  away->addSubview(child);
+  TestHost host;
+  host.start();
+  auto& loop = RunLoop::main();
+  loop.runFor(1.0);
+  ASSERT_EQ(loop.scheduledTaskCount(), 0u);
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"frame", [&] { child->setFrame(CGRectMake(10, 10, 50, 20)); }},
+      {"alpha", [&] { away->setAlpha(0.5); }},
+      {"hidden", [&] { child->setHidden(true); }},
+      {"drawing", [&] { child->setText(QStringLiteral("新")); }},
+      {"layout", [&] { away->setNeedsLayout(), away->layoutIfNeeded(); }},
+      {"subviews", [&] { child->removeFromSuperview(), away->addSubview(child); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    EXPECT_EQ(loop.scheduledTaskCount(), 0u) << name;
+  }
+
+  shown->addSubview(away);
+  EXPECT_EQ(loop.scheduledTaskCount(), 1u) << "a view entering the window is painted";
+  loop.runFor(1.0);
+  away->removeFromSuperview();
+  EXPECT_EQ(loop.scheduledTaskCount(), 1u) << "and leaving it too";
+  loop.runFor(1.0);
+  child->setAlpha(0.2);
+  EXPECT_EQ(loop.scheduledTaskCount(), 0u);
+}

@@ -383,6 +383,37 @@ TEST_F(BnrCycleScrollViewTest, LeavingTheSuperviewStopsTheTimer) {
   EXPECT_DOUBLE_EQ(api.currentItem(), 150);
 }
 
+// Its tab left or a screen pushed over it, the carousel keeps nothing on the loop, also for banners that arrive
+// meanwhile; back in the window it turns again every interval.
+TEST_F(BnrCycleScrollViewTest, OutOfTheWindowItWaitsAndBackInItTurnsAgain) {
+  ScreenDriver driver;
+  auto screen = std::make_shared<UIView>(CGRect(0, 0, 375, 667));
+  auto carousel = BnrCycleScrollView::cycleScrollViewWithFrame(kFrame, solidImages(3));
+  carousel->setAutoScrollTimeInterval(5.0);
+  screen->addSubview(carousel);
+  driver.show(screen);
+  BnrCycleScrollViewTestAPI api(*carousel);
+  driver.runFor(5.5);
+  ASSERT_DOUBLE_EQ(api.currentItem(), 151);
+
+  screen->removeFromSuperview();
+  driver.runFor(1.0);
+  EXPECT_EQ(RunLoop::main().scheduledTaskCount(), 0u);
+  carousel->setLocalizationImagesGroup(solidImages(2));
+  EXPECT_TRUE(api.timerRunning());
+  EXPECT_EQ(RunLoop::main().scheduledTaskCount(), 0u) << "a new list's timer waits too";
+  driver.runFor(20.0);
+  const double left = api.currentItem();
+
+  driver.window()->addSubview(screen);
+  driver.runFor(4.9);
+  EXPECT_DOUBLE_EQ(api.currentItem(), left) << "the new timer's period runs from its start";
+  driver.runFor(5.0);
+  EXPECT_DOUBLE_EQ(api.currentItem(), left + 1);
+  driver.runFor(5.0);
+  EXPECT_DOUBLE_EQ(api.currentItem(), left + 2);
+}
+
 TEST_F(BnrCycleScrollViewTest, IndicatorStyleAlignmentAndVisibility) {
   struct Case {
     const char* name;
