@@ -13,6 +13,7 @@
 #include "Device/Keychain.h"
 #include "Foundation/Base64.h"
 #include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/URLCoding.h"
 #include "Foundation/WeakSelf.h"
@@ -237,6 +238,9 @@ void VL_RegisterAndLoginViewController::loginAfterRegistration(const QString& ph
         commonSingleValueModel_->remainUserName = phone;
         VLLoginSingle::newinstance()->userCounter = phone;
         VLSessionFiles::savePhoneLogin(phone, password);
+        // The login is announced only after the profile, and never on the guide's road: the chat and the push
+        // channel take its token now, so that the new student's pushes come without a restart.
+        NotificationCenter::defaultCenter().postNotificationName(VLSessionFiles::userTokenRenewedNotification());
       })
       .send();
 }

@@ -80,8 +80,9 @@ public:
   static void releaseTokenHold();
   // A new process: the token is read again from the keychain, and nothing is held.
   static void forgetUserTokenInMemory(TestResetKey);
-  // Posted when the server gave the logged-in user a new token outside a login (a password change ends the old
-  // one): whatever presents the token (the messaging connection, the push channel) takes the new one.
+  // Posted when the logged-in user has a new token that no "USER_RELOGIN_SUCCEED" announces (a password change ends
+  // the old one; the login that follows a registration is announced only after the first profile): whatever
+  // presents the token (the messaging connection, the push channel) takes the new one.
   static QString userTokenRenewedNotification() { return QStringLiteral("USER_TOKEN_RENEWED"); }
 
   static bool archiveSession(const QString& loginSinglePath, const QString& threeSortPath);

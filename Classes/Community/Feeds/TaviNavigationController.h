@@ -25,8 +25,9 @@ public:
     if (screen) from.presentViewController(std::make_shared<TaviNavigationController>(screen), true);
     return bool(screen);
   }
-  // A stack on the application's dark bar, the "话题" tab's, for the screens a push opens: the application's screens
-  // pushed over them draw their bar items white for that bar, as they are pushed from "发现".
+  // A stack on the application's dark bar, the "话题" tab's, for the screens a push opens and for the recommended
+  // topics of a first login: the screens pushed over them (a topic's page among them) draw their bar items white
+  // for that bar, as they are pushed from "发现".
   static std::shared_ptr<TaviNavigationController> onTheTabsBar(const std::shared_ptr<UIViewController>& root);
   // The colour titles and buttons read in on the bar: white on a dark bar, kDarkBarText on a light one.
   static QColor barTextColor(const UINavigationBar& bar);

@@ -19,7 +19,7 @@ void TaviTopicRecommendAction::performAction(const std::any&, const std::shared_
                                              TaviLoginCompletion completion) {
   auto list = topicList(true, std::move(completion));
   if (list && viewController)
-    viewController->presentViewController(std::make_shared<TaviNavigationController>(list), true);
+    viewController->presentViewController(TaviNavigationController::onTheTabsBar(list), true);
 }
 
 void TaviTopicRecommendAction::loginSuccessPerformAction(const std::any&, const std::any&,

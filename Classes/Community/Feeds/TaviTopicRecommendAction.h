@@ -1,6 +1,7 @@
 #pragma once
 // The recommended-topics step of a new community user's walk: "话题推荐", twenty topics, presented with the
-// next-step button; as a success step, the same list pushed without it.
+// next-step button on the "话题" tab's bar, which the topic pages and the recommended users pushed there read on as
+// they do from "发现"; as a success step, the same list pushed without it.
 
 #include "TaviAction.h"
 

@@ -16,10 +16,10 @@
 #include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
-#include "Tour/ScreenLegibility.h"
 
 #include "AccountStore.h"
 #include "CommunityNoticeSample.h"
+#include "BarLegibility.h"
 #include "CommunityTextRunPoint.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
@@ -45,7 +45,6 @@
 #include "TestResets.h"
 
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -119,16 +118,6 @@ protected:
       if (AlertDriver::title() == QStringLiteral("收到一条通知")) ASSERT_TRUE(AlertDriver::pressButton("查看"));
       else AlertDriver::pressButtonAtIndex(0);
     }
-  }
-  // The legibility findings ("... (x,y w×h) ...", in points of the window) of what lies above `barBottom`.
-  static QStringList barFindings(const QStringList& findings, double barBottom) {
-    static const QRegularExpression place(QStringLiteral(R"(\((-?[\d.]+),(-?[\d.]+) )"));
-    QStringList onTheBar;
-    for (const QString& finding : findings) {
-      const QRegularExpressionMatch match = place.match(finding);
-      if (!match.hasMatch() || match.captured(2).toDouble() < barBottom) onTheBar << finding;
-    }
-    return onTheBar;
   }
   static std::shared_ptr<TaviFeedsTableViewCell> firstPostRow(UITableView& table) {
     return std::dynamic_pointer_cast<TaviFeedsTableViewCell>(
@@ -430,8 +419,7 @@ TEST_F(TaviMessageManagerTest, EveryScreenPushedOverAPushedPostReadsOnItsBar) {
     ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
     RunLoop::main().runFor(1);
     ASSERT_EQ(stack->topViewController()->className(), screenClass);
-    const QStringList found = barFindings(ScreenLegibility::check(screenClass, Renderer::renderScreen()),
-                                          stack->navigationBar()->frame().bottom());
+    const QStringList found = barFindings(*stack);
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
   };
   const auto tapLiker = [&] {

@@ -1,8 +1,9 @@
-// The delegate's side of the messaging kit against the in-process hub: connecting at launch and at a login,
-// the badge, the forced-offline alert, a tapped chat notification, the voice call that cannot start, and pushes
-// through the push kit's own channel (to the user and to the community's alias).
+// The delegate's side of the messaging kit against the in-process hub: connecting at launch, at a login and at a
+// registration, the badge, the forced-offline alert, a tapped chat notification, the voice call that cannot
+// start, and pushes through the push kit's own channel (to the user and to the community's alias).
 #include "ShellTestFixture.h"
 
+#include "Account/ScreenRegistration.h"
 #include "Chat/ChatListViewController.h"
 #include "Chat/DmHttpTool.h"
 #include "Chat/ZelContactsSession.h"
@@ -10,6 +11,7 @@
 #include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Other/VLLoginSingle.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/VLUserGuideViewController.h"
 #include "Shell/rootViewController.h"
 #include "Other/VLSessionFiles.h"
 
@@ -22,6 +24,9 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/UserDefaults.h"
+#include "Other/VLRoutes.h"
+#include "UIKit/UIScrollView.h"
+#include "UIKit/UserInput.h"
 #include "Kits/CommunityActions.h"
 #include "Kits/CommunityService.h"
 #include "Kits/CommunitySession.h"
@@ -512,4 +517,65 @@ TEST_F(AppDelegateMessagingTest, ALogoutRemovesTheContactsCookieAnEarlierRunKept
   RunLoop::main().runFor(1.0);
   EXPECT_FALSE(Keychain::passwordForService(DmHttpTool::kCookieService, user));
   server().messagingHub()->clearScripts();
+}
+
+// A new student registers in the window and gets pushes and the chat at once, without a restart: the registration's
+// login opens them with its token, whether the first-use guide or the login form led there, and the first profile
+// opens the community session, whose alias then takes the community's pushes.
+class NewStudentPushesTest : public AppDelegateMessagingTest {
+protected:
+  static void openRegistrationFromTheGuide() {
+    auto guide = std::dynamic_pointer_cast<VLUserGuideViewController>(
+        UIApplication::sharedApplication().delegate()->window()->rootViewController());
+    ASSERT_TRUE(guide);
+    guide->scrollView()->setContentOffset(CGPoint(0, 3 * guide->view()->bounds().height()), false);
+    RunLoop::main().runFor(0.5);
+    UserInput().tap(guide->registerButton().get());
+  }
+  static void openRegistrationFromTheLoginForm() {
+    const auto root = UIApplication::sharedApplication().delegate()->window()->rootViewController();
+    root->presentViewController(VLRoutes::make(VLLoginRoute{}), false);
+    RunLoop::main().runFor(0.5);
+    UserInput().tap(UserInput::findByText(QStringLiteral("没有账号？")));
+  }
+  void registerAndReceivePushes() {
+    ASSERT_TRUE(ScreenRegistration::registerNumber(ScreenRegistration::unusedPhone()));
+    const QString user = QString::number(VLLoginSingle::newinstance()->userID);
+    UIApplication::sharedApplication().becomeActive();
+
+    // On the first profile's page, the registration's login has connected the chat and the push channel.
+    ASSERT_TRUE(kitConnected());
+    EXPECT_EQ(MessagingKit::sharedKit().currentUserId(), user);
+    auto& hub = *server().messagingHub();
+    hub.queuePushToUser(user, {{"aps", QJsonObject{{"alert", "新文章"}}}, {"pageId", 112}});
+    ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+    EXPECT_EQ(AlertDriver::title(), QStringLiteral("推送消息"));
+    EXPECT_EQ(AlertDriver::message(), QStringLiteral("新文章"));
+    AlertDriver::pressButton(QStringLiteral("忽略"));
+
+    ASSERT_TRUE(ScreenRegistration::sendFirstProfile(QStringLiteral("新生")));
+    ASSERT_TRUE(waitFor([] { return CommunitySession::sharedSession().isLoggedIn(); }));
+    EXPECT_EQ(CommunitySession::sharedSession().currentAccount()->usid, user);
+    const QString alias = CommunitySession::sharedSession().uid();
+    ASSERT_TRUE(waitFor([&] { return hub.isAliasBound(alias); }));
+    hub.queuePushToAlias(alias, {{"aps", QJsonObject{{"alert", "阿杰评论了你"}}}, {"pageId", 7}});
+    ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+    EXPECT_EQ(AlertDriver::message(), QStringLiteral("阿杰评论了你"));
+    EXPECT_EQ(MessagingKit::sharedKit().currentUserId(), user) << "the chat stays connected as the new student";
+  }
+};
+
+TEST_F(NewStudentPushesTest, FromTheFirstUseGuide) {
+  launch();
+  RunLoop::main().runFor(1.0);
+  openRegistrationFromTheGuide();
+  registerAndReceivePushes();
+}
+
+TEST_F(NewStudentPushesTest, FromTheLoginForm) {
+  UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));
+  launch();
+  RunLoop::main().runFor(1.0);
+  openRegistrationFromTheLoginForm();
+  registerAndReceivePushes();
 }
