@@ -19,6 +19,7 @@
 
 #include "AccountStore.h"
 #include "CommunityNoticeSample.h"
+#include "CommunityStore.h"
 #include "BarLegibility.h"
 #include "CommunityTextRunPoint.h"
 #include "Foundation/NotificationCenter.h"
